@@ -2,12 +2,59 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/commands.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(int, char**);
+    const char* usage;
+};
+
+const Command kCommands[] = {
+    {"color", huebench::cli::CmdColor,
+     "color [--notation N] [--alpha TEXT] [--lower] TEXT\n"
+     "    Reads TEXT as color text and prints the six notations of the result (#RRGGBB, rgb, rgba,\n"
+     "    hsl, hsla, $BBGGRR), then 'notation: N' and 'text: T' as the color box would show them.\n"
+     "    Starts from the color $B580ED, notation N (default 0) and alpha TEXT (default \"1\").\n"
+     "    Exits with 1 and 'not a color: TEXT' when TEXT is no color."},
+    {"convert", huebench::cli::CmdConvert,
+     "convert IN OUT [--resize WxH | --resize P%] [--kernel NAME] [--crop X,Y,W,H]\n"
+     "        [--trim transparent|topleft|bottomright] [--rotate] [--flip-h] [--flip-v]\n"
+     "        [--quality N] [--progressive] [--background COLOR]\n"
+     "    Loads IN, applies the operations in the order given and saves OUT (format by extension)."},
+    {"info", huebench::cli::CmdInfo,
+     "info FILE\n"
+     "    Prints the file's format, size and whether it has transparency."},
+    {"formats", huebench::cli::CmdFormats,
+     "formats\n"
+     "    Prints the open dialog's filter, then the save dialog's filter."},
+};
+
+void PrintHelp(std::FILE* out)
+{
+    std::fputs("usage: huebench-cli COMMAND [ARGS]\n\ncommands:\n", out);
+    for (const Command& c : kCommands)
+        std::fprintf(out, "  %s\n\n", c.usage);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
-        std::puts("usage: huebench-cli COMMAND [ARGS]\n\ncommands are added as the core grows");
-        return argc < 2 ? 1 : 0;
+    if (argc < 2) {
+        PrintHelp(stderr);
+        return 1;
     }
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+        std::strcmp(argv[1], "help") == 0) {
+        PrintHelp(stdout);
+        return 0;
+    }
+    for (const Command& c : kCommands)
+        if (std::strcmp(argv[1], c.name) == 0)
+            return c.run(argc - 1, argv + 1);
     std::fprintf(stderr, "huebench-cli: unknown command '%s' (try --help)\n", argv[1]);
     return 1;
 }
