@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "color/color_value.h"
+#include "imaging/bitmap32.h"
 
 namespace huebench {
 
@@ -44,6 +45,9 @@ inline bool PixelBudgetAllows(std::uint64_t width, std::uint64_t height)
 
 // A decoder: false on anything it cannot read (truncated, corrupt, too large, unsupported variant).
 using TDecodeFn = bool (*)(std::span<const std::uint8_t> data, TImageRecord& out);
+// An encoder: the file's bytes, or an empty vector when it cannot write the image. withAlpha false
+// writes opaque (24-bit) data and ignores the bitmap's alpha bytes.
+using TEncodeFn = std::vector<std::uint8_t> (*)(const TBitmap32& image, bool withAlpha);
 // Content sniffing: true when data starts like this format (must be cheap and never read past data).
 using TSniffFn = bool (*)(std::span<const std::uint8_t> data);
 
