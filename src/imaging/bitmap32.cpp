@@ -1,0 +1,46 @@
+#include "imaging/bitmap32.h"
+
+#include <algorithm>
+
+namespace huebench {
+
+TBitmap32::TBitmap32(int width, int height, TColor32 fill)
+{
+    SetSize(width, height, fill);
+}
+
+void TBitmap32::SetSize(int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const std::size_t count = std::size_t(width) * std::size_t(height);
+    if (count != pixels_.size()) {
+        // Allocate first: on failure the bitmap keeps its old size and pixels.
+        std::vector<TColor32> fresh(count);
+        pixels_.swap(fresh);
+    }
+    width_ = width;
+    height_ = height;
+}
+
+void TBitmap32::SetSize(int width, int height, TColor32 fill)
+{
+    SetSize(width, height);
+    std::fill(pixels_.begin(), pixels_.end(), fill);
+}
+
+TColor32 TBitmap32::PixelS(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return 0;
+    return Pixel(x, y);
+}
+
+void TBitmap32::SetPixelS(int x, int y, TColor32 c)
+{
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
+    SetPixel(x, y, c);
+}
+
+}  // namespace huebench
