@@ -1,13 +1,18 @@
 #include <cstdio>
 
 #include "cli/commands.h"
+#include "codecs/formats.h"
 
 namespace huebench::cli {
 
-int CmdFormats(int, char**)
+int CmdFormats(int argc, char**)
 {
-    std::fputs("huebench-cli: 'formats' is not available in this build\n", stderr);
-    return 1;
+    if (argc != 1) {
+        std::fputs("usage: huebench-cli formats\n", stderr);
+        return 1;
+    }
+    std::printf("%s\n%s\n", OpenDialogFilter().c_str(), SaveDialogFilter().c_str());
+    return 0;
 }
 
 }  // namespace huebench::cli

@@ -1,0 +1,268 @@
+#include "codecs/formats.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "codecs/gif_writer.h"
+#include "codecs/jpeg2000.h"
+#include "codecs/qt_codecs.h"
+
+// The small codecs of our own each live in their own file; a format whose file is not there yet
+// is listed but cannot be read.
+#if __has_include("codecs/fmt_tga.h")
+#include "codecs/fmt_tga.h"
+#define HUEBENCH_HAS_TGA 1
+#endif
+#if __has_include("codecs/fmt_pcx.h")
+#include "codecs/fmt_pcx.h"
+#define HUEBENCH_HAS_PCX 1
+#endif
+#if __has_include("codecs/fmt_pam.h")
+#include "codecs/fmt_pam.h"
+#define HUEBENCH_HAS_PAM 1
+#endif
+#if __has_include("codecs/fmt_pfm.h")
+#include "codecs/fmt_pfm.h"
+#define HUEBENCH_HAS_PFM 1
+#endif
+#if __has_include("codecs/fmt_hdr.h")
+#include "codecs/fmt_hdr.h"
+#define HUEBENCH_HAS_HDR 1
+#endif
+#if __has_include("codecs/fmt_dds.h")
+#include "codecs/fmt_dds.h"
+#define HUEBENCH_HAS_DDS 1
+#endif
+#if __has_include("codecs/fmt_psd.h")
+#include "codecs/fmt_psd.h"
+#define HUEBENCH_HAS_PSD 1
+#endif
+#if __has_include("codecs/fmt_jng.h")
+#include "codecs/fmt_jng.h"
+#define HUEBENCH_HAS_JNG 1
+#endif
+
+namespace huebench {
+
+namespace {
+
+std::vector<TFormatInfo> MakeFormats()
+{
+    using F = TFormatId;
+    std::vector<TFormatInfo> v = {
+        {F::Bmp, "Windows Bitmap Image", {"*.bmp", "*.dib"}, SniffBmp, DecodeBmp, EncodeBmp},
+        {F::Jpeg, "Joint Photographic Experts Group Image", {"*.jpg", "*.jpeg", "*.jfif", "*.jpe", "*.jif"},
+         SniffJpeg, DecodeJpeg, EncodeJpegDefault},
+        {F::Png, "Portable Network Graphics", {"*.png"}, SniffPng, DecodePng, EncodePng},
+        {F::Mng, "Multiple Network Graphics", {"*.mng"}, SniffMng, DecodeMng, nullptr},
+        {F::Jng, "JPEG Network Graphics", {"*.jng"}, nullptr, nullptr, nullptr},
+        {F::Gif, "Graphics Interchange Format", {"*.gif"}, SniffGif, DecodeGif, EncodeGifDefault},
+        {F::Dds, "DirectDraw Surface", {"*.dds"}, nullptr, nullptr, nullptr},
+        {F::Tga, "Truevision Targa Image", {"*.tga"}, nullptr, nullptr, nullptr},
+        {F::Pbm, "Portable Bit Map", {"*.pbm"}, SniffPbm, DecodePnm, nullptr},
+        {F::Pgm, "Portable Gray Map", {"*.pgm"}, SniffPgm, DecodePnm, nullptr},
+        {F::Ppm, "Portable Pixel Map", {"*.ppm"}, SniffPpm, DecodePnm, nullptr},
+        {F::Pam, "Portable Arbitrary Map", {"*.pam"}, nullptr, nullptr, nullptr},
+        {F::Pfm, "Portable Float Map", {"*.pfm"}, nullptr, nullptr, nullptr},
+        {F::Hdr, "Radiance HDR/RGBE", {"*.hdr"}, nullptr, nullptr, nullptr},
+        {F::Jpeg2000, "JPEG 2000 Image", {"*.jp2", "*.j2k", "*.j2c", "*.jpx", "*.jpc"}, SniffJpeg2000,
+         DecodeJpeg2000, nullptr},
+        {F::Psd, "Photoshop Image", {"*.psd", "*.pdd"}, nullptr, nullptr, nullptr},
+        {F::Pcx, "ZSoft Paintbrush Image", {"*.pcx"}, nullptr, nullptr, nullptr},
+        {F::Xpm, "X Window Pixmap", {"*.xpm"}, SniffXpm, DecodeXpm, nullptr},
+    };
+    auto set = [&](F id, TSniffFn s, TDecodeFn d, TEncodeFn e) {
+        TFormatInfo& f = v[std::size_t(id)];
+        f.Sniff = s, f.Decode = d, f.Encode = e;
+    };
+#ifdef HUEBENCH_HAS_JNG
+    set(F::Jng, SniffJng, DecodeJng, nullptr);
+#endif
+#ifdef HUEBENCH_HAS_DDS
+    set(F::Dds, SniffDds, DecodeDds, nullptr);
+#endif
+#ifdef HUEBENCH_HAS_TGA
+    set(F::Tga, SniffTga, DecodeTga, EncodeTga);
+#endif
+#ifdef HUEBENCH_HAS_PAM
+    set(F::Pam, SniffPam, DecodePam, nullptr);
+#endif
+#ifdef HUEBENCH_HAS_PFM
+    set(F::Pfm, SniffPfm, DecodePfm, nullptr);
+#endif
+#ifdef HUEBENCH_HAS_HDR
+    set(F::Hdr, SniffHdr, DecodeHdr, nullptr);
+#endif
+#ifdef HUEBENCH_HAS_PSD
+    set(F::Psd, SniffPsd, DecodePsd, EncodePsd);
+#endif
+#ifdef HUEBENCH_HAS_PCX
+    set(F::Pcx, SniffPcx, DecodePcx, nullptr);
+#endif
+    (void)set;
+    // Until a format's own codec is there it is still listed (the dialogs name it) but refuses
+    // every file; the writable ones keep their place in the save filter.
+    for (TFormatInfo& f : v)
+        if (!f.Decode)
+            f.Decode = [](std::span<const std::uint8_t>, TImageRecord&) { return false; };
+    for (F id : {F::Tga, F::Psd})
+        if (!v[std::size_t(id)].Encode)
+            v[std::size_t(id)].Encode = [](const TBitmap32&, bool) { return std::vector<std::uint8_t>(); };
+    return v;
+}
+
+std::string Lower(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return r;
+}
+
+std::string JoinMasks(const TFormatInfo& f)
+{
+    std::string s;
+    for (const char* m : f.Masks) {
+        if (!s.empty())
+            s += ';';
+        s += m;
+    }
+    return s;
+}
+
+}  // namespace
+
+const std::vector<TFormatInfo>& ImageFormats()
+{
+    static const std::vector<TFormatInfo> formats = MakeFormats();
+    return formats;
+}
+
+const TFormatInfo& FormatInfo(TFormatId id)
+{
+    return ImageFormats()[std::size_t(id)];
+}
+
+const TFormatInfo* FindFormatByContent(std::span<const std::uint8_t> data)
+{
+    // TGA has no signature, so it only gets what no other format claims.
+    for (const TFormatInfo& f : ImageFormats())
+        if (f.Id != TFormatId::Tga && f.Sniff && f.Sniff(data))
+            return &f;
+    const TFormatInfo& tga = FormatInfo(TFormatId::Tga);
+    if (tga.Sniff && tga.Sniff(data))
+        return &tga;
+    return nullptr;
+}
+
+const TFormatInfo* FindWriteFormatByFileName(std::string_view fileName)
+{
+    const std::size_t slash = fileName.find_last_of("/\\");
+    const std::string_view base = slash == std::string_view::npos ? fileName : fileName.substr(slash + 1);
+    const std::size_t dot = base.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 == base.size())
+        return nullptr;
+    const std::string mask = "*" + Lower(base.substr(dot));
+    for (const TFormatInfo& f : ImageFormats())
+        if (f.CanWrite() && std::find_if(f.Masks.begin(), f.Masks.end(),
+                                         [&](const char* m) { return mask == m; }) != f.Masks.end())
+            return &f;
+    return nullptr;
+}
+
+std::string OpenDialogFilter()
+{
+    std::string all, entries;
+    for (const TFormatInfo& f : ImageFormats()) {
+        if (!f.CanRead())
+            continue;
+        const std::string masks = JoinMasks(f);
+        all += (all.empty() ? "" : ";") + masks;
+        entries += "|" + std::string(f.Name) + " (" + masks + ")|" + masks;
+    }
+    return "All Images (" + all + ")|" + all + entries;
+}
+
+const std::string& SaveDialogFilter()
+{
+    static const std::string filter = [] {
+        std::string s;
+        for (const TFormatInfo& f : ImageFormats()) {
+            if (!f.CanWrite())
+                continue;
+            const std::string masks = JoinMasks(f);
+            s += (s.empty() ? "" : "|") + std::string(f.Name) + " (" + masks + ")|" + masks;
+        }
+        return s;
+    }();
+    return filter;
+}
+
+int FindSaveFilterIndex(std::string_view ext)
+{
+    if (ext.empty())
+        return 0;
+    const std::string filter = Lower(SaveDialogFilter());
+    const std::string needle = "*" + Lower(ext);
+    for (std::size_t p = filter.find(needle); p != std::string::npos; p = filter.find(needle, p + 1)) {
+        const std::size_t end = p + needle.size();
+        if (end < filter.size() && (filter[end] == ';' || filter[end] == ')'))
+            return int(std::count(filter.begin(), filter.begin() + std::ptrdiff_t(p), '|')) / 2 + 1;
+    }
+    return 0;
+}
+
+bool FormatHasAlpha(const TImageRecord& record)
+{
+    switch (record.Format) {
+    case TPixelFormat::GrayAlpha:
+    case TPixelFormat::Rgba:
+    case TPixelFormat::FloatRgba: return true;
+    case TPixelFormat::Indexed:
+        return std::any_of(record.Palette.begin(), record.Palette.end(),
+                           [](TColor32 c) { return (c >> 24) < 255; });
+    default: return false;
+    }
+}
+
+bool DecodeImage(std::span<const std::uint8_t> data, TImageRecord& record, const TFormatInfo** format)
+{
+    const TFormatInfo* f = FindFormatByContent(data);
+    if (!f || !f->CanRead())
+        return false;
+    TImageRecord r;
+    if (!f->Decode(data, r) || !PixelBudgetAllows(std::uint64_t(std::max(r.Width, 0)),
+                                                  std::uint64_t(std::max(r.Height, 0))) ||
+        r.Pixels.size() != std::size_t(r.Width) * std::size_t(r.Height))
+        return false;
+    record = std::move(r);
+    if (format)
+        *format = f;
+    return true;
+}
+
+void RecordToBitmap(const TImageRecord& record, TBitmap32& bitmap)
+{
+    bitmap.SetSize(record.Width, record.Height);
+    // An image without transparency is opaque, whatever a decoder left in the alpha bytes.
+    const TColor32 opaque = FormatHasAlpha(record) ? 0 : 0xFF000000u;
+    const std::size_t n = std::min(record.Pixels.size(), std::size_t(record.Width) * std::size_t(record.Height));
+    TColor32* dst = bitmap.Bits();
+    for (std::size_t i = 0; i < n; ++i)
+        dst[i] = record.Pixels[i] | opaque;
+}
+
+std::vector<std::uint8_t> BitmapToBgr24(const TBitmap32& bitmap)
+{
+    const std::size_t n = std::size_t(bitmap.Width()) * std::size_t(bitmap.Height());
+    std::vector<std::uint8_t> v(n * 3);
+    for (std::size_t i = 0; i < n; ++i) {
+        const TColor32 c = bitmap.Bits()[i];
+        v[i * 3] = std::uint8_t(c);
+        v[i * 3 + 1] = std::uint8_t(c >> 8);
+        v[i * 3 + 2] = std::uint8_t(c >> 16);
+    }
+    return v;
+}
+
+}  // namespace huebench
