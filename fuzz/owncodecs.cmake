@@ -1,0 +1,20 @@
+# The small codecs: one decoder fuzz target each (small_codec_fuzz.cpp with the codec's name), its
+# codec compiled straight in. Seeds in corpus/<format>_decoder/ come from tests/data/make-own-fixtures.
+find_package(ZLIB REQUIRED)
+foreach(_fmt Tga Pcx Pam Pfm Hdr Dds Psd Jng)
+  string(TOLOWER ${_fmt} _lower)
+  if(NOT EXISTS ${CMAKE_SOURCE_DIR}/src/codecs/fmt_${_lower}.cpp)
+    continue()
+  endif()
+  set(_name ${_lower}_decoder)
+  huebench_fuzz_target(${_name} SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/small_codec_fuzz.cpp
+    LIBS Qt6::Gui ZLIB::ZLIB CORPUS ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${_name})
+  set(_targets replay_${_name})
+  if(HUEBENCH_FUZZ)
+    list(APPEND _targets fuzz_${_name})
+  endif()
+  foreach(_t ${_targets})
+    target_sources(${_t} PRIVATE ${CMAKE_SOURCE_DIR}/src/codecs/fmt_${_lower}.cpp)
+    target_compile_definitions(${_t} PRIVATE CODEC=${_fmt} CODEC_HEADER="codecs/fmt_${_lower}.h")
+  endforeach()
+endforeach()

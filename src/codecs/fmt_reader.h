@@ -1,0 +1,100 @@
+#pragma once
+// Bounds-checked reading of untrusted file bytes for the small fmt_* codecs. A read past the end
+// sets a sticky failure and yields zeros, so a decoder can read a whole header and check Ok() once.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace huebench::fmt {
+
+class TSpanReader {
+public:
+    explicit TSpanReader(std::span<const std::uint8_t> data, std::size_t pos = 0)
+        : data_(data), pos_(pos <= data.size() ? pos : data.size()), ok_(pos <= data.size())
+    {
+    }
+
+    bool Ok() const { return ok_; }
+    std::size_t Pos() const { return pos_; }
+    std::size_t Remaining() const { return data_.size() - pos_; }
+    bool Has(std::size_t n) const { return n <= Remaining(); }
+
+    bool Seek(std::size_t pos)
+    {
+        if (pos > data_.size())
+            return Fail();
+        pos_ = pos;
+        return true;
+    }
+    bool Skip(std::size_t n)
+    {
+        if (!Has(n))
+            return Fail();
+        pos_ += n;
+        return true;
+    }
+    // The next n bytes, or an empty span (and failure) when fewer remain.
+    std::span<const std::uint8_t> Bytes(std::size_t n)
+    {
+        if (!Has(n)) {
+            Fail();
+            return {};
+        }
+        auto s = data_.subspan(pos_, n);
+        pos_ += n;
+        return s;
+    }
+
+    std::uint8_t U8()
+    {
+        if (!Has(1))
+            return Fail(), 0;
+        return data_[pos_++];
+    }
+    std::uint16_t U16LE()
+    {
+        std::uint16_t lo = U8();
+        return std::uint16_t(lo | (U8() << 8));
+    }
+    std::uint16_t U16BE()
+    {
+        std::uint16_t hi = U8();
+        return std::uint16_t((hi << 8) | U8());
+    }
+    std::uint32_t U32LE()
+    {
+        std::uint32_t lo = U16LE();
+        return lo | (std::uint32_t(U16LE()) << 16);
+    }
+    std::uint32_t U32BE()
+    {
+        std::uint32_t hi = U16BE();
+        return (hi << 16) | U16BE();
+    }
+
+private:
+    bool Fail()
+    {
+        ok_ = false;
+        pos_ = data_.size();
+        return false;
+    }
+
+    std::span<const std::uint8_t> data_;
+    std::size_t pos_;
+    bool ok_;
+};
+
+// Scales a sample 0..max (max > 0, v <= max) to 0..255, rounding to nearest with halves to even.
+inline std::uint8_t ScaleSampleTo8(std::uint32_t v, std::uint32_t max)
+{
+    if (max == 255)
+        return std::uint8_t(v);
+    std::uint64_t num = std::uint64_t(v) * 255;
+    std::uint64_t q = num / max, r = num % max;
+    if (2 * r > max || (2 * r == max && (q & 1)))
+        ++q;
+    return std::uint8_t(q);
+}
+
+}  // namespace huebench::fmt
