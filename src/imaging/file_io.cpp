@@ -1,0 +1,99 @@
+#include "imaging/file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace huebench {
+
+namespace {
+
+[[noreturn]] void Fail(const char* verb, const std::string& path, const std::string& reason)
+{
+    throw std::runtime_error(std::string("cannot ") + verb + " '" + path + "': " + reason);
+}
+
+struct TFileCloser {
+    void operator()(std::FILE* f) const
+    {
+        if (f)
+            std::fclose(f);
+    }
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::uint64_t maxBytes)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        Fail("read", path, "it is a folder");
+    std::unique_ptr<std::FILE, TFileCloser> f(std::fopen(path.c_str(), "rb"));
+    if (!f)
+        Fail("read", path, std::strerror(errno));
+    std::vector<std::uint8_t> data;
+    std::uint8_t buf[65536];
+    for (;;) {
+        const std::size_t n = std::fread(buf, 1, sizeof buf, f.get());
+        if (n == 0)
+            break;
+        if (data.size() + n > maxBytes)
+            Fail("read", path, "the file is too large");
+        data.insert(data.end(), buf, buf + n);
+    }
+    if (std::ferror(f.get()))
+        Fail("read", path, std::strerror(errno));
+    return data;
+}
+
+void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> data)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    std::error_code ec;
+    if (fs::is_directory(target, ec))
+        Fail("write", path, "it is a folder");
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+
+    // A fresh name beside the target, so the final rename stays on one file system.
+    std::random_device rd;
+    fs::path tmp;
+    std::unique_ptr<std::FILE, TFileCloser> f;
+    for (int attempt = 0; attempt < 16 && !f; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(rd()));
+        tmp = folder / ("." + target.filename().string() + suffix);
+        f.reset(std::fopen(tmp.string().c_str(), "wbx"));  // x: never reuse an existing file
+        if (!f && errno != EEXIST)
+            break;
+    }
+    if (!f)
+        Fail("write", path, std::strerror(errno));
+
+    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f.get()) == data.size();
+    ok = ok && std::fflush(f.get()) == 0;
+#ifndef _WIN32
+    ok = ok && ::fsync(fileno(f.get())) == 0;
+#endif
+    const int err = errno;
+    ok = std::fclose(f.release()) == 0 && ok;
+    if (ok) {
+        fs::rename(tmp, target, ec);
+        if (!ec)
+            return;
+    }
+    const std::string reason = ec ? ec.message() : std::string(std::strerror(err ? err : EIO));
+    fs::remove(tmp, ec);
+    Fail("write", path, reason);
+}
+
+}  // namespace huebench
