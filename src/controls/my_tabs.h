@@ -23,7 +23,8 @@ class TMyTabs : public QWidget {
     Q_PROPERTY(int TextIndent READ TextIndent WRITE SetTextIndent)
 
 public:
-    explicit TMyTabs(QWidget* parent = nullptr);  // top-aligned use, height 28
+    // Meant for the top of a window; fixed height 28 (change it with setFixedHeight).
+    explicit TMyTabs(QWidget* parent = nullptr);
 
     // Tabs: every change repaints.
     const std::vector<TMyTabItem>& Tabs() const { return tabs_; }

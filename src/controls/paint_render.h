@@ -8,13 +8,9 @@
 
 #include "color/color_value.h"
 #include "imaging/bitmap32.h"
+#include "imaging/draw.h"  // FillVGradient, the blends and the grey copy the looks are made of
 
 namespace huebench {
-
-// Fills columns x1 .. x2-1, rows y1 .. y2-1 with a vertical gradient: row y mixes c2 with weight
-// (y - y1) * 255 / (y2 - y1) and c1 with the rest, so the first row is c1 and the last stops one
-// step short of c2. Clipped to the bitmap.
-void FillVGradient(TBitmap32& buffer, int x1, int y1, int x2, int y2, TColor32 c1, TColor32 c2);
 
 // ---- tab strip ----
 
