@@ -1,0 +1,79 @@
+#pragma once
+#include "settings/my_ini.h"
+
+#include <cstdint>
+
+namespace huebench {
+
+// Every setting the program keeps, with the default a read gives when it is missing.
+struct TBoolSetting {
+    const char* Section;
+    const char* Key;
+    bool Default;
+};
+struct TIntegerSetting {
+    const char* Section;
+    const char* Key;
+    std::int32_t Default;
+};
+struct TStringSetting {
+    const char* Section;
+    const char* Key;
+    const char* Default;
+};
+// A setting whose default is computed where it is read.
+struct TSettingKey {
+    const char* Section;
+    const char* Key;
+};
+
+namespace settings {
+
+inline constexpr TBoolSetting StayOnTop{"Settings", "StayOnTop", false};
+inline constexpr TBoolSetting ColorInUpperCase{"Settings", "ColorInUpperCase", true};
+inline constexpr TBoolSetting BestFitNewImages{"Settings", "BestFit_NewImages", true};
+inline constexpr TBoolSetting HandleCopyColor{"Settings", "HandleCopyColor", true};
+inline constexpr TBoolSetting HandlePrintScreen{"Settings", "HandlePrintScreen", true};
+inline constexpr TBoolSetting CaptureAlpha{"Settings", "CaptureAlpha", true};
+inline constexpr TStringSetting Language{"Settings", "Language", ""};
+
+// Read at startup, never written: they keep whatever the store holds.
+inline constexpr TIntegerSetting ColorMode{"Color", "Mode", 0};
+inline constexpr TStringSetting ColorAlpha{"Color", "Alpha", "1"};
+inline constexpr TIntegerSetting ColorValue{"Color", "Value",
+                                            11895021};  // $B580ED: red 237, green 128, blue 181
+inline constexpr TIntegerSetting ColorValue2{"Color", "Value2",
+                                             10381782};  // $9E69D6: red 214, green 105, blue 158
+
+// Default: centred on the window's monitor.
+inline constexpr TSettingKey PositionLeft{"Position", "Left"};
+inline constexpr TSettingKey PositionTop{"Position", "Top"};
+
+inline constexpr TIntegerSetting SaveImageFormat{"SaveImage", "Format", 1};
+inline constexpr TIntegerSetting JpegQuality{"SaveImage", "JPEGQuality", 90};
+// Written as a Boolean, read as an integer: 0 is baseline, anything else progressive.
+inline constexpr TIntegerSetting JpegProgressive{"SaveImage", "JPEGProgressive", 0};
+
+inline constexpr TIntegerSetting ResizeUnits{"Resize", "Units", 1};
+inline constexpr TBoolSetting ResizeConstraintProportions{"Resize", "ConstraintProportions", true};
+inline constexpr TIntegerSetting ResizeResampler{"Resize", "Resampler", 9};
+
+// 0 transparent, 1 top-left pixel, 2 bottom-right pixel.
+inline constexpr TIntegerSetting TrimColor{"Trim", "Color", 0};
+
+}  // namespace settings
+
+inline bool ReadSetting(const TMyIniFile& store, const TBoolSetting& s)
+{
+    return store.ReadBool(s.Section, s.Key, s.Default);
+}
+inline std::int32_t ReadSetting(const TMyIniFile& store, const TIntegerSetting& s)
+{
+    return store.ReadInteger(s.Section, s.Key, s.Default);
+}
+inline std::string ReadSetting(const TMyIniFile& store, const TStringSetting& s)
+{
+    return store.ReadString(s.Section, s.Key, s.Default);
+}
+
+}  // namespace huebench

@@ -1,0 +1,62 @@
+#include "settings/settings_location.h"
+
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#include <vector>
+
+namespace huebench {
+
+namespace fs = std::filesystem;
+
+TUserDirs CurrentUserDirs()
+{
+    TUserDirs dirs;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"))
+        dirs.XdgConfigHome = x;
+    if (const char* h = std::getenv("HOME"); h && *h) {
+        dirs.Home = h;
+    } else {
+        std::vector<char> buf(16384);
+        passwd pw{};
+        passwd* found = nullptr;
+        if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
+            dirs.Home = found->pw_dir;
+    }
+    return dirs;
+}
+
+fs::path PerUserSettingsFile(const TUserDirs& dirs)
+{
+    fs::path base;
+    if (fs::path xdg(dirs.XdgConfigHome); xdg.is_absolute())
+        base = xdg;
+    else if (fs::path home(dirs.Home); home.is_absolute())
+        base = home / ".config";
+    else
+        return {};
+    return base / "huebench" / "huebench.ini";
+}
+
+fs::path IniFileBesideExecutable(const fs::path& executable)
+{
+    fs::path p = executable;
+    p.replace_extension(".ini");
+    return p;
+}
+
+TSettingsLocation ChooseSettingsLocation(const fs::path& executable)
+{
+    std::error_code ec;
+    if (fs::exists(executable.parent_path() / InstalledMarkerName, ec))
+        return {true, RegistryKeyName};
+    return {false, IniFileBesideExecutable(executable).string()};
+}
+
+std::unique_ptr<TMyIniFile> CreateSettingsStore(const fs::path& executable)
+{
+    TSettingsLocation where = ChooseSettingsLocation(executable);
+    return std::make_unique<TMyIniFile>(where.Registry, where.Name);
+}
+
+}  // namespace huebench
