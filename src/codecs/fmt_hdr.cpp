@@ -1,0 +1,174 @@
+#include "codecs/fmt_hdr.h"
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "codecs/fmt_pfm.h"
+#include "codecs/fmt_reader.h"
+
+namespace huebench {
+
+namespace {
+
+using fmt::TSpanReader;
+
+constexpr std::size_t kMaxHeaderLines = 1024;
+constexpr std::size_t kMaxLineLength = 4096;
+
+bool ReadLine(TSpanReader& r, std::string& line)
+{
+    line.clear();
+    while (true) {
+        std::uint8_t c = r.U8();
+        if (!r.Ok() || line.size() >= kMaxLineLength)
+            return false;
+        if (c == '\n')
+            return true;
+        line.push_back(char(c));
+    }
+}
+
+bool StartsWith(std::span<const std::uint8_t> data, const char* text)
+{
+    std::size_t n = std::strlen(text);
+    return data.size() >= n && std::memcmp(data.data(), text, n) == 0;
+}
+
+// "-Y 480 +X 640" and friends; rows along Y, columns along X only.
+bool ParseResolution(const std::string& line, int& width, int& height, bool& bottomUp, bool& rightToLeft)
+{
+    char ySign = 0, yAxis = 0, xSign = 0, xAxis = 0;
+    long h = 0, w = 0;
+    int used = 0;
+    if (std::sscanf(line.c_str(), "%c%c %ld %c%c %ld%n", &ySign, &yAxis, &h, &xSign, &xAxis, &w, &used) != 6 ||
+        std::size_t(used) != line.size())
+        return false;
+    if (yAxis != 'Y' || xAxis != 'X' || (ySign != '-' && ySign != '+') || (xSign != '-' && xSign != '+'))
+        return false;
+    if (h <= 0 || w <= 0 || !PixelBudgetAllows(std::uint64_t(w), std::uint64_t(h)))
+        return false;
+    width = int(w);
+    height = int(h);
+    bottomUp = ySign == '+';
+    rightToLeft = xSign == '-';
+    return true;
+}
+
+// One scan line of width RGBE quads into line (4 * width bytes).
+bool ReadScanline(TSpanReader& r, int width, std::uint8_t* line)
+{
+    const std::size_t w = std::size_t(width);
+    if (width >= 8 && width < 0x8000 && r.Has(4)) {
+        auto head = r.Bytes(4);
+        if (head[0] == 2 && head[1] == 2 && !(head[2] & 0x80)) {
+            if (((head[2] << 8) | head[3]) != width)
+                return false;
+            // New style: each of the four channels run-length coded on its own.
+            for (int c = 0; c < 4; ++c) {
+                std::size_t x = 0;
+                while (x < w) {
+                    std::size_t n = r.U8();
+                    if (n > 128) {
+                        n -= 128;
+                        std::uint8_t v = r.U8();
+                        if (!r.Ok() || n > w - x)
+                            return false;
+                        for (; n; --n)
+                            line[4 * x++ + c] = v;
+                    } else {
+                        if (n == 0 || n > w - x || !r.Has(n))
+                            return false;
+                        auto bytes = r.Bytes(n);
+                        for (std::size_t i = 0; i < n; ++i)
+                            line[4 * x++ + c] = bytes[i];
+                    }
+                }
+            }
+            return r.Ok();
+        }
+        r.Seek(r.Pos() - 4);
+    }
+    // Flat quads, with the old style's (1, 1, 1, n) repeating the previous pixel n << shift times.
+    std::size_t x = 0;
+    int shift = 0;
+    while (x < w) {
+        auto q = r.Bytes(4);
+        if (!r.Ok())
+            return false;
+        if (q[0] == 1 && q[1] == 1 && q[2] == 1) {
+            if (x == 0 || shift > 16)
+                return false;
+            std::size_t n = std::size_t(q[3]) << shift;
+            if (n > w - x)
+                return false;
+            for (; n; --n, ++x)
+                std::memcpy(line + 4 * x, line + 4 * (x - 1), 4);
+            shift += 8;
+        } else {
+            std::memcpy(line + 4 * x++, q.data(), 4);
+            shift = 0;
+        }
+    }
+    return true;
+}
+
+std::uint8_t Channel(std::uint8_t mantissa, std::uint8_t exponent)
+{
+    if (exponent == 0)
+        return 0;
+    return MapFloatTo8(std::ldexp(float(mantissa), int(exponent) - (128 + 8)));
+}
+
+}  // namespace
+
+bool SniffHdr(std::span<const std::uint8_t> data)
+{
+    return StartsWith(data, "#?RADIANCE\n") || StartsWith(data, "#?RGBE\n");
+}
+
+bool DecodeHdr(std::span<const std::uint8_t> data, TImageRecord& out)
+{
+    if (!SniffHdr(data))
+        return false;
+    TSpanReader r(data);
+    std::string line;
+    ReadLine(r, line);
+    bool ended = false;
+    for (std::size_t n = 0; n < kMaxHeaderLines && !ended; ++n) {
+        if (!ReadLine(r, line))
+            return false;
+        if (line.empty())
+            ended = true;
+        else if (line.rfind("FORMAT=", 0) == 0 && line != "FORMAT=32-bit_rle_rgbe")
+            return false;  // XYZE and anything else
+    }
+    int width = 0, height = 0;
+    bool bottomUp = false, rightToLeft = false;
+    if (!ended || !ReadLine(r, line) || !ParseResolution(line, width, height, bottomUp, rightToLeft))
+        return false;
+    // Every scan line takes at least four bytes: refuse before allocating for a file far too short.
+    if (std::uint64_t(height) * 4 > r.Remaining())
+        return false;
+
+    out.Width = width;
+    out.Height = height;
+    out.Palette.clear();
+    out.Pixels.assign(std::size_t(width) * height, 0);
+    std::vector<std::uint8_t> line4(std::size_t(width) * 4);
+    for (int y = 0; y < height; ++y) {
+        if (!ReadScanline(r, width, line4.data()))
+            return false;
+        TColor32* row = out.Pixels.data() + std::size_t(bottomUp ? height - 1 - y : y) * width;
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* q = line4.data() + 4 * std::size_t(x);
+            row[rightToLeft ? width - 1 - x : x] =
+                MakeColor32(Channel(q[0], q[3]), Channel(q[1], q[3]), Channel(q[2], q[3]));
+        }
+    }
+    out.Format = TPixelFormat::FloatRgb;
+    return true;
+}
+
+}  // namespace huebench
