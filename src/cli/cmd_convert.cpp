@@ -1,12 +1,326 @@
+// huebench-cli convert IN OUT [operations...]: the editor's image operations without a window.
+#include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/commands.h"
+#include "imaging/bitmap32.h"
+#include "imaging/bmp.h"
+#include "imaging/file_io.h"
+#include "imaging/operations.h"
+#include "imaging/resample.h"
 
 namespace huebench::cli {
 
-int CmdConvert(int, char**)
+namespace {
+
+// A failure with the message shown to the user.
+struct TConvertError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct TImage {
+    TBitmap32 Bitmap;
+    bool HasAlpha = false;  // drawn blended: saved with its alpha channel
+};
+
+// Options of the writers that have them (JPEG, GIF); BMP has none.
+struct TSaveSettings {
+    int Quality = 90;
+    bool Progressive = false;
+    std::string Background;  // color text for composing transparent images onto
+};
+
+// --- Loading and saving: the two places that know about file formats ----------------------------
+
+std::string LowerExtension(const std::string& path)
 {
-    std::fputs("huebench-cli: 'convert' is not available in this build\n", stderr);
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = path.substr(dot);
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+// Throws TConvertError when OUT's extension names no format this build writes.
+void CheckSaveFormat(const std::string& path)
+{
+    const std::string ext = LowerExtension(path);
+    if (ext != ".bmp" && ext != ".dib")
+        throw TConvertError("cannot write '" + path + "': " +
+                            (ext.empty() ? std::string("no file extension") : "unsupported format '" + ext + "'") +
+                            " (this build writes .bmp and .dib)");
+}
+
+// Format by content.
+TImage LoadImage(const std::string& path)
+{
+    const std::vector<std::uint8_t> data = ReadFileBytes(path, kMaxBmpPixels * 4 + (1u << 20));
+    if (!IsBmp(data))
+        throw TConvertError("cannot open '" + path + "': not a BMP image (this build reads BMP only)");
+    TImage image;
+    TBmpInfo info;
+    try {
+        image.Bitmap = DecodeBmp(data, &info);
+    } catch (const TBmpError& e) {
+        throw TConvertError("cannot open '" + path + "': " + e.what());
+    }
+    image.HasAlpha = info.HasAlpha;
+    image.Bitmap.DrawMode = info.HasAlpha ? TDrawMode::dmBlend : TDrawMode::dmOpaque;
+    return image;
+}
+
+// Format by OUT's extension; 32-bit with alpha when the image has transparency, else 24-bit.
+void SaveImage(const std::string& path, const TImage& image, const TSaveSettings&)
+{
+    CheckSaveFormat(path);
+    SaveBmpFile(path, image.Bitmap, image.HasAlpha ? TBmpFormat::Argb32V5 : TBmpFormat::Rgb24);
+}
+
+// --- Arguments --------------------------------------------------------------------------------
+
+enum class TOpKind { Resize, ResizePercent, Crop, Trim, Rotate, FlipH, FlipV };
+
+struct TOp {
+    TOpKind Kind;
+    std::string Text;  // the option's argument as given, for messages
+    int A = 0, B = 0, C = 0, D = 0;
+    double Percent = 0;
+    TTrimMode Trim = TTrimMode::Transparent;
+};
+
+struct TArgs {
+    std::string In, Out;
+    std::vector<TOp> Ops;
+    const TKernelInfo* Kernel = nullptr;
+    TSaveSettings Save;
+};
+
+// Whole non-negative decimal integer that fits an int.
+bool ParseInt(std::string_view s, int& out)
+{
+    if (s.empty() || s.size() > 9)
+        return false;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return true;
+}
+
+bool ParsePercent(std::string_view s, double& out)
+{
+    // Digits with at most one decimal point; no signs, exponents or "inf".
+    bool digit = false, point = false;
+    for (char c : s) {
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            return false;
+    }
+    if (!digit || s.size() > 32)
+        return false;
+    out = std::strtod(std::string(s).c_str(), nullptr);
+    return true;
+}
+
+std::vector<std::string_view> Split(std::string_view s, char sep)
+{
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const std::size_t at = s.find(sep);
+        parts.push_back(s.substr(0, at));
+        if (at == std::string_view::npos)
+            return parts;
+        s.remove_prefix(at + 1);
+    }
+}
+
+std::string KernelNames()
+{
+    std::string names;
+    for (const TKernelInfo& k : Kernels())
+        names += (names.empty() ? "" : ", ") + std::string(k.Name);
+    return names;
+}
+
+TArgs ParseArgs(int argc, char** argv)
+{
+    TArgs args;
+    std::vector<std::string> positional;
+    std::string kernelName = "Lanczos";
+    for (int i = 1; i < argc; ++i) {
+        const std::string opt = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc)
+                throw TConvertError(opt + " needs a value");
+            return argv[++i];
+        };
+        if (opt == "--resize") {
+            const std::string v = value();
+            TOp op{TOpKind::Resize, v};
+            if (!v.empty() && v.back() == '%') {
+                op.Kind = TOpKind::ResizePercent;
+                if (!ParsePercent(std::string_view(v).substr(0, v.size() - 1), op.Percent) || op.Percent <= 0)
+                    throw TConvertError("--resize " + v + ": the percentage must be a number above 0, e.g. 50% or 33.3%");
+            } else {
+                const auto parts = Split(v, v.find('x') != std::string::npos ? 'x' : 'X');
+                if (parts.size() != 2 || !ParseInt(parts[0], op.A) || !ParseInt(parts[1], op.B))
+                    throw TConvertError("--resize " + v + ": expected WIDTHxHEIGHT (e.g. 640x480) or a percentage (e.g. 50%)");
+                if (op.A < 1 || op.B < 1)
+                    throw TConvertError("--resize " + v + ": width and height must be at least 1 pixel");
+            }
+            args.Ops.push_back(op);
+        } else if (opt == "--kernel") {
+            kernelName = value();
+        } else if (opt == "--crop") {
+            const std::string v = value();
+            TOp op{TOpKind::Crop, v};
+            const auto parts = Split(v, ',');
+            if (parts.size() != 4 || !ParseInt(parts[0], op.A) || !ParseInt(parts[1], op.B) ||
+                !ParseInt(parts[2], op.C) || !ParseInt(parts[3], op.D))
+                throw TConvertError("--crop " + v + ": expected X,Y,WIDTH,HEIGHT with whole numbers, e.g. 10,10,200,100");
+            if (op.C < 1 || op.D < 1)
+                throw TConvertError("--crop " + v + ": width and height must be at least 1 pixel");
+            args.Ops.push_back(op);
+        } else if (opt == "--trim") {
+            const std::string v = value();
+            TOp op{TOpKind::Trim, v};
+            if (v == "transparent")
+                op.Trim = TTrimMode::Transparent;
+            else if (v == "topleft")
+                op.Trim = TTrimMode::TopLeft;
+            else if (v == "bottomright")
+                op.Trim = TTrimMode::BottomRight;
+            else
+                throw TConvertError("--trim " + v + ": expected transparent, topleft or bottomright");
+            args.Ops.push_back(op);
+        } else if (opt == "--quality") {
+            const std::string v = value();
+            if (!ParseInt(v, args.Save.Quality) || args.Save.Quality < 1 || args.Save.Quality > 100)
+                throw TConvertError("--quality " + v + ": expected a whole number from 1 to 100");
+        } else if (opt == "--progressive") {
+            args.Save.Progressive = true;
+        } else if (opt == "--background") {
+            args.Save.Background = value();
+        } else if (opt == "--rotate") {
+            args.Ops.push_back({TOpKind::Rotate, opt});
+        } else if (opt == "--flip-h") {
+            args.Ops.push_back({TOpKind::FlipH, opt});
+        } else if (opt == "--flip-v") {
+            args.Ops.push_back({TOpKind::FlipV, opt});
+        } else if (opt.size() > 1 && opt[0] == '-') {
+            throw TConvertError("unknown option '" + opt + "'");
+        } else {
+            positional.push_back(opt);
+        }
+    }
+    if (positional.size() != 2)
+        throw TConvertError(positional.size() < 2 ? "expected IN and OUT files" : "too many file names: '" + positional[2] + "'");
+    args.In = positional[0];
+    args.Out = positional[1];
+    args.Kernel = FindKernel(kernelName);
+    if (!args.Kernel)
+        throw TConvertError("--kernel " + kernelName + ": unknown kernel (one of " + KernelNames() + ")");
+    return args;
+}
+
+// --- Operations -------------------------------------------------------------------------------
+
+// The Resize dialog's percentage: nearest(side x P / 100), halves to the even neighbour.
+long long PercentOf(int side, double percent)
+{
+    const double v = std::nearbyint(double(side) * percent / 100.0);
+    return v > 1e12 ? (long long)1e12 : (long long)v;
+}
+
+void Apply(const TOp& op, TImage& image, const TKernelInfo& kernel)
+{
+    TBitmap32& bmp = image.Bitmap;
+    switch (op.Kind) {
+    case TOpKind::Resize:
+    case TOpKind::ResizePercent: {
+        long long w = op.A, h = op.B;
+        if (op.Kind == TOpKind::ResizePercent) {
+            w = PercentOf(bmp.Width(), op.Percent);
+            h = PercentOf(bmp.Height(), op.Percent);
+            if (w < 1 || h < 1)
+                throw TConvertError("--resize " + op.Text + ": " + std::to_string(bmp.Width()) + " x " +
+                                    std::to_string(bmp.Height()) + " would become " + std::to_string(w) + " x " +
+                                    std::to_string(h) + ", smaller than 1 pixel");
+        }
+        if (std::uint64_t(w) * std::uint64_t(h) > kMaxBmpPixels)
+            throw TConvertError("--resize " + op.Text + ": " + std::to_string(w) + " x " + std::to_string(h) +
+                                " pixels is too large");
+        if (w == bmp.Width() && h == bmp.Height())
+            return;  // same size: nothing to do, as in the editor
+        TBitmap32 resized = Resample(bmp, int(w), int(h), kernel);
+        resized.DrawMode = bmp.DrawMode;
+        bmp = std::move(resized);
+        return;
+    }
+    case TOpKind::Crop: {
+        const long long right = (long long)op.A + op.C, bottom = (long long)op.B + op.D;
+        if (right > bmp.Width() || bottom > bmp.Height())
+            throw TConvertError("--crop " + op.Text + ": the rectangle reaches outside the " +
+                                std::to_string(bmp.Width()) + " x " + std::to_string(bmp.Height()) + " image");
+        bmp = CropBitmap(bmp, {op.A, op.B, int(right), int(bottom)});
+        return;
+    }
+    case TOpKind::Trim:
+        if (TrimBitmap(bmp, op.Trim).IsEmpty())
+            std::fprintf(stderr, "huebench-cli convert: --trim %s: the image is background only; left as it is\n",
+                         op.Text.c_str());
+        return;
+    case TOpKind::Rotate:
+        Rotate90(bmp);
+        return;
+    case TOpKind::FlipH:
+        FlipHorz(bmp);
+        return;
+    case TOpKind::FlipV:
+        FlipVert(bmp);
+        return;
+    }
+}
+
+}  // namespace
+
+int CmdConvert(int argc, char** argv)
+{
+    TArgs args;
+    try {
+        args = ParseArgs(argc, argv);
+    } catch (const TConvertError& e) {
+        std::fprintf(stderr, "huebench-cli convert: %s (see huebench-cli --help)\n", e.what());
+        return 1;
+    }
+    try {
+        CheckSaveFormat(args.Out);  // before any work: a bad OUT name fails fast
+        TImage image = LoadImage(args.In);
+        for (const TOp& op : args.Ops)
+            Apply(op, image, *args.Kernel);
+        SaveImage(args.Out, image, args.Save);
+        return 0;
+    } catch (const std::bad_alloc&) {
+        std::fputs("huebench-cli convert: not enough memory for this image\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "huebench-cli convert: %s\n", e.what());
+    }
     return 1;
 }
 

@@ -41,6 +41,11 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::uint64_t m
     if (!f)
         Fail("read", path, std::strerror(errno));
     std::vector<std::uint8_t> data;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > maxBytes)
+        Fail("read", path, "the file is too large");
+    if (!ec)
+        data.reserve(std::size_t(size));
     std::uint8_t buf[65536];
     for (;;) {
         const std::size_t n = std::fread(buf, 1, sizeof buf, f.get());
