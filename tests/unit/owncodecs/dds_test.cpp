@@ -1,0 +1,100 @@
+#include "codecs/fmt_dds.h"
+#include "codecs/fmt_pam.h"
+
+#include "fixture_util.h"
+
+namespace huebench::test {
+namespace {
+
+TImageRecord DecodeFixture(const char* name)
+{
+    TImageRecord rec;
+    auto data = ReadFixture(name);
+    EXPECT_TRUE(SniffDds(data)) << name;
+    EXPECT_TRUE(DecodeDds(data, rec)) << name;
+    return rec;
+}
+
+TEST(Dds, DecodesUncompressedLayoutsToKnownPixels)
+{
+    auto only = [](std::vector<TColor32> v, TColor32 keep) {
+        for (auto& c : v)
+            c &= keep;
+        return v;
+    };
+    std::vector<TColor32> saturated;
+    for (TColor32 c : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFF000000u, 0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu})
+        saturated.push_back(c);
+    struct TCase {
+        const char* File;
+        TPixelFormat Format;
+        std::vector<TColor32> Pixels;
+    };
+    const TCase cases[] = {
+        {"dds_bgra32.dds", TPixelFormat::Rgba, PatternRgba()},
+        {"dds_bgr24.dds", TPixelFormat::Rgb, PatternRgb()},
+        {"dds_dx10_rgba8.dds", TPixelFormat::Rgba, PatternRgba()},
+        {"dds_l8.dds", TPixelFormat::Gray, PatternGray(false)},
+        {"dds_a8l8.dds", TPixelFormat::GrayAlpha, PatternGray(true)},
+        {"dds_a8.dds", TPixelFormat::Rgba, only(PatternGray(true), 0xFF000000u)},
+        {"dds_r5g6b5.dds", TPixelFormat::Rgb, saturated},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        auto rec = DecodeFixture(c.File);
+        EXPECT_EQ(rec.Format, c.Format);
+        EXPECT_TRUE(PixelsNear(rec.Pixels, c.Pixels));
+    }
+}
+
+TEST(Dds, DecodesBlockCompressionLikeImageMagick)
+{
+    // The expected pixels are ImageMagick's decoding of the same files; interpolated colors may
+    // round one step apart.
+    struct TCase {
+        const char* File;
+        TPixelFormat Format;
+    };
+    const TCase cases[] = {
+        {"dds_dxt1_im.dds", TPixelFormat::Rgb},  // no block uses the transparent color
+        {"dds_dxt5_im.dds", TPixelFormat::Rgba},
+        {"dds_dxt1_modes.dds", TPixelFormat::Rgba},
+        {"dds_dxt3.dds", TPixelFormat::Rgba},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        auto rec = DecodeFixture(c.File);
+        TImageRecord expected;
+        const std::string stem(c.File, std::string(c.File).size() - 4);  // without ".dds"
+        ASSERT_TRUE(DecodePam(ReadFixture("expect_" + stem + ".pam"), expected));
+        EXPECT_EQ(rec.Width, expected.Width);
+        EXPECT_EQ(rec.Height, expected.Height);
+        EXPECT_EQ(rec.Format, c.Format);
+        EXPECT_TRUE(PixelsNear(rec.Pixels, expected.Pixels, 1));
+    }
+}
+
+TEST(Dds, RejectsTruncatedAndUnsupportedFiles)
+{
+    TImageRecord rec;
+    for (const char* name : {"dds_dxt5_im.dds", "dds_bgr24.dds", "dds_dx10_rgba8.dds"}) {
+        auto good = ReadFixture(name);
+        for (std::size_t n = 0; n < good.size(); ++n)
+            EXPECT_FALSE(DecodeDds(std::span(good).first(n), rec)) << name << " " << n;
+    }
+    struct TPatch { std::size_t Offset; std::uint8_t Value; const char* Why; };
+    const TPatch patches[] = {
+        {4, 100, "header size"}, {84, 'X', "unknown four-character code"}, {76, 24, "pixel format size"},
+        {14, 0x40, "over the pixel budget"},
+    };
+    for (const auto& p : patches) {
+        auto bad = ReadFixture("dds_dxt5_im.dds");
+        bad[p.Offset] = p.Value;
+        if (p.Offset == 14)
+            bad[18] = 0x40;  // 0x400000 x 0x400000
+        EXPECT_FALSE(DecodeDds(bad, rec)) << p.Why;
+    }
+}
+
+}  // namespace
+}  // namespace huebench::test
