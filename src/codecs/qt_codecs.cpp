@@ -5,11 +5,13 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cstring>
 
 #include "codecs/byte_reader.h"
+#include "imaging/bmp.h"
 
 namespace huebench {
 
@@ -18,6 +20,18 @@ namespace {
 // Qt refuses larger decodes on its own as well, so a size it cannot tell up front stays bounded.
 constexpr int kQtAllocationLimitMb = int((kMaxImagePixels * 4) >> 20);
 
+// Qt and the libraries under it report every broken file on stderr; a file that fails just fails.
+class TQuietQt {
+public:
+    TQuietQt() : previous_(qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {})) {}
+    ~TQuietQt() { qInstallMessageHandler(previous_); }
+    TQuietQt(const TQuietQt&) = delete;
+    TQuietQt& operator=(const TQuietQt&) = delete;
+
+private:
+    QtMessageHandler previous_;
+};
+
 // Decodes the first image with the given Qt format plugin into out.Width/Height/Pixels.
 // Returns the decoded QImage too (some formats read their palette from it).
 bool DecodeWithQt(std::span<const std::uint8_t> data, const char* qtFormat, TImageRecord& out,
@@ -25,6 +39,7 @@ bool DecodeWithQt(std::span<const std::uint8_t> data, const char* qtFormat, TIma
 {
     if (data.empty() || data.size() > std::size_t(INT32_MAX))
         return false;
+    const TQuietQt quiet;
     QImageReader::setAllocationLimit(kQtAllocationLimitMb);
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
                                                qsizetype(data.size()));
@@ -189,17 +204,6 @@ std::vector<std::uint8_t> WriteWithQt(const QImage& image, const char* qtFormat,
     return ToVector(bytes);
 }
 
-void PutU16(std::vector<std::uint8_t>& v, std::uint32_t x)
-{
-    v.push_back(std::uint8_t(x));
-    v.push_back(std::uint8_t(x >> 8));
-}
-void PutU32(std::vector<std::uint8_t>& v, std::uint32_t x)
-{
-    PutU16(v, x & 0xFFFF);
-    PutU16(v, x >> 16);
-}
-
 }  // namespace
 
 // --- BMP ---------------------------------------------------------------------------------------
@@ -268,58 +272,9 @@ bool DecodeBmp(std::span<const std::uint8_t> data, TImageRecord& out)
 
 std::vector<std::uint8_t> EncodeBmp(const TBitmap32& image, bool withAlpha)
 {
-    const std::uint64_t w = std::uint64_t(image.Width()), h = std::uint64_t(image.Height());
-    if (!PixelBudgetAllows(w, h))
+    if (!PixelBudgetAllows(std::uint64_t(image.Width()), std::uint64_t(image.Height())))
         return {};
-    const std::uint32_t headerSize = withAlpha ? 124 : 40;
-    const std::uint64_t stride = withAlpha ? w * 4 : (w * 3 + 3) & ~std::uint64_t(3);
-    const std::uint64_t total = 14 + headerSize + stride * h;
-    if (total > 0xFFFFFFFFu)
-        return {};
-    std::vector<std::uint8_t> v;
-    v.reserve(std::size_t(total));
-    v.push_back('B');
-    v.push_back('M');
-    PutU32(v, std::uint32_t(total));
-    PutU32(v, 0);
-    PutU32(v, 14 + headerSize);
-    PutU32(v, headerSize);
-    PutU32(v, std::uint32_t(w));
-    PutU32(v, std::uint32_t(h));  // bottom-up, as every reader expects
-    PutU16(v, 1);
-    PutU16(v, withAlpha ? 32 : 24);
-    PutU32(v, withAlpha ? 3 : 0);  // BI_BITFIELDS with an alpha mask, or BI_RGB
-    PutU32(v, std::uint32_t(stride * h));
-    PutU32(v, 2835);  // 72 dpi
-    PutU32(v, 2835);
-    PutU32(v, 0);
-    PutU32(v, 0);
-    if (withAlpha) {
-        PutU32(v, 0x00FF0000);
-        PutU32(v, 0x0000FF00);
-        PutU32(v, 0x000000FF);
-        PutU32(v, 0xFF000000);
-        PutU32(v, 0x73524742);  // 'sRGB'
-        v.insert(v.end(), 36 + 12, 0);  // endpoints, gamma
-        PutU32(v, 4);  // LCS_GM_IMAGES
-        PutU32(v, 0);
-        PutU32(v, 0);
-        PutU32(v, 0);
-    }
-    for (std::uint64_t y = h; y-- > 0;) {
-        const TColor32* src = image.ScanLine(int(y));
-        const std::size_t start = v.size();
-        for (std::uint64_t x = 0; x < w; ++x) {
-            const TColor32 c = src[x];
-            v.push_back(std::uint8_t(c));
-            v.push_back(std::uint8_t(c >> 8));
-            v.push_back(std::uint8_t(c >> 16));
-            if (withAlpha)
-                v.push_back(std::uint8_t(c >> 24));
-        }
-        v.resize(start + std::size_t(stride), 0);
-    }
-    return v;
+    return EncodeBmp(image, withAlpha ? TBmpFormat::Argb32V5 : TBmpFormat::Rgb24);
 }
 
 // --- JPEG --------------------------------------------------------------------------------------
