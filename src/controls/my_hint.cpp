@@ -92,7 +92,13 @@ constexpr int HintHidePause = 10000;  // ms a hint stays without other activity
 
 TMyHintFilter::TMyHintFilter(QObject* parent) : QObject(parent) {}
 
-TMyHintFilter::~TMyHintFilter() { delete window_; }
+TMyHintFilter::~TMyHintFilter()
+{
+    // While the application object is being torn down a widget can no longer be destroyed safely;
+    // the process is ending then anyway.
+    if (!QCoreApplication::closingDown())
+        delete window_;
+}
 
 void TMyHintFilter::HideHint()
 {
@@ -109,10 +115,8 @@ bool TMyHintFilter::eventFilter(QObject* watched, QEvent* event)
         if (!widget)
             break;
         const QString text = widget->toolTip();
-        if (text.isEmpty()) {
-            HideHint();
-            return true;
-        }
+        if (text.isEmpty())
+            break;  // goes on to the parent, which may have a hint; views show their items' own
         auto* help = static_cast<QHelpEvent*>(event);
         QPoint pos;
         if (qobject_cast<TMyButton*>(widget))
@@ -157,6 +161,7 @@ TMyHintFilter* InstallMyHints(QApplication& app)
 {
     auto* filter = new TMyHintFilter(&app);
     app.installEventFilter(filter);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, filter, [filter] { delete filter->Window(); });
     return filter;
 }
 
