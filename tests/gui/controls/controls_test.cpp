@@ -255,6 +255,20 @@ private slots:
         QVERIFY(HasPixelOver(img, text, Rgb(button.Colors().TextShadowColor), QRect(button.TextLeft(), 0, w, 26)));
     }
 
+    void highDensityScreensGetWholeDevicePixelsPerBufferPixel()
+    {
+        QWidget parent;
+        TMyButton button(&parent);
+        button.setGeometry(0, 0, 30, 26);
+        button.RenderBuffer();
+        QImage device(60, 52, QImage::Format_ARGB32);
+        device.setDevicePixelRatio(2);
+        button.render(&device);
+        for (auto [x, y] : {std::pair{0, 0}, {1, 1}, {15, 0}, {15, 12}, {29, 13}, {10, 24}})
+            for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
+                QCOMPARE(device.pixel(2 * x + dx, 2 * y + dy), button.Buffer().Pixel(x, y));
+    }
+
     void hint_drawsGradientFrameAndWrappedTextInsideItsMargins()
     {
         TMyHintWindow hint;
