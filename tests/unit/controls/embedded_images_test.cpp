@@ -5,6 +5,7 @@
 #include <QImage>
 #include <set>
 
+#include "color/color_drawer.h"
 #include "imaging/draw.h"
 #include "resources/embedded_images.h"
 
@@ -200,6 +201,51 @@ TEST(EmbeddedImages, HsvMapsAndHueBarAtKnownPoints)
     LoadResourcePng(bar, "bar-hue");
     for (int y = 0; y < 256; ++y)
         EXPECT_EQ(bar.Pixel(0, y), bar.Pixel(19, y)) << y;
+}
+
+// The maps are what the colour page shows: picking a point must give the colour drawn there.
+TEST(EmbeddedImages, EveryMapPixelIsTheColourPickedAtItsPosition)
+{
+    TBitmap32 map, overlay, bar;
+    TColorDrawer drawer(map, overlay, bar, LoadResourcePng);
+    struct Case {
+        const char* image;
+        std::uint8_t mode;
+        void (*fix)(TColorDrawer&);  // the quantity the map is drawn at
+    } cases[] = {
+        {"map-saturation", 4, [](TColorDrawer& d) { d.SetSaturation(100); }},
+        {"map-saturation-background", 4, [](TColorDrawer& d) { d.SetSaturation(0); }},
+        {"map-brightness", 5, [](TColorDrawer& d) { d.SetValue(100); }},
+    };
+    std::vector<int> steps;
+    for (int i = 0; i < 256; i += 3)
+        steps.push_back(i);
+    steps.push_back(255);
+    for (const Case& k : cases) {
+        TBitmap32 image;
+        LoadResourcePng(image, k.image);
+        drawer.SetMode(k.mode);
+        k.fix(drawer);
+        int wrong = 0;
+        for (int y : steps)
+            for (int x : steps) {
+                drawer.SetMapPosition(x == 0 ? 1 : 0, y);  // so the next call is a change
+                drawer.SetMapPosition(x, y);
+                wrong += drawer.GetColor() != image.Pixel(x, y);
+            }
+        EXPECT_EQ(wrong, 0) << k.image;
+    }
+
+    TBitmap32 hueBar;
+    LoadResourcePng(hueBar, "bar-hue");
+    drawer.SetMode(3);
+    drawer.SetSaturation(100);
+    drawer.SetValue(100);
+    for (int p = 0; p < 256; ++p) {
+        drawer.SetBarPosition(p == 0 ? 1 : 0);
+        drawer.SetBarPosition(p);
+        EXPECT_EQ(drawer.GetColor(), hueBar.Pixel(10, p)) << p;
+    }
 }
 
 TEST(EmbeddedImages, HueMaskOverAPureHueGivesSaturationAcrossAndValueDown)
