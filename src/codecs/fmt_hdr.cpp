@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "codecs/fmt_pfm.h"
 #include "codecs/fmt_reader.h"
 
 namespace huebench {
@@ -118,7 +117,7 @@ std::uint8_t Channel(std::uint8_t mantissa, std::uint8_t exponent)
 {
     if (exponent == 0)
         return 0;
-    return MapFloatTo8(std::ldexp(float(mantissa), int(exponent) - (128 + 8)));
+    return fmt::MapFloatTo8(std::ldexp(float(mantissa), int(exponent) - (128 + 8)));
 }
 
 }  // namespace

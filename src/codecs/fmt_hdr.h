@@ -1,6 +1,7 @@
 #pragma once
 // Radiance HDR (read): RGBE pixels, flat, old-style RLE or new-style per-channel RLE; rows top-down
-// ("-Y") or bottom-up ("+Y"), columns either way. Floats map to 8 bits as MapFloatTo8 says.
+// ("-Y") or bottom-up ("+Y"), columns either way. Floats map to 8 bits as
+// fmt::MapFloatTo8 (fmt_reader.h) says.
 #include <cstdint>
 #include <span>
 

@@ -43,15 +43,6 @@ bool ParseSize(const std::string& s, std::uint32_t& out)
 
 }  // namespace
 
-std::uint8_t MapFloatTo8(float v)
-{
-    if (!(v > 0.0f))  // also NaN
-        return 0;
-    if (v >= 1.0f)
-        return 255;
-    return std::uint8_t(std::nearbyint(v * 255.0f));
-}
-
 bool SniffPfm(std::span<const std::uint8_t> data)
 {
     return data.size() >= 3 && data[0] == 'P' && (data[1] == 'F' || data[1] == 'f') && IsSpace(data[2]);
@@ -92,7 +83,7 @@ bool DecodePfm(std::span<const std::uint8_t> data, TImageRecord& out)
         std::uint32_t bits = littleEndian ? std::uint32_t(p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24))
                                           : std::uint32_t((std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
         p += 4;
-        return MapFloatTo8(std::bit_cast<float>(bits));
+        return fmt::MapFloatTo8(std::bit_cast<float>(bits));
     };
     for (std::uint32_t y = 0; y < height; ++y) {
         TColor32* row = out.Pixels.data() + std::size_t(height - 1 - y) * width;  // bottom-up

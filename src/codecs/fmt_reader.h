@@ -1,6 +1,7 @@
 #pragma once
 // Bounds-checked reading of untrusted file bytes for the small fmt_* codecs. A read past the end
 // sets a sticky failure and yields zeros, so a decoder can read a whole header and check Ok() once.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -95,6 +96,18 @@ inline std::uint8_t ScaleSampleTo8(std::uint32_t v, std::uint32_t max)
     if (2 * r > max || (2 * r == max && (q & 1)))
         ++q;
     return std::uint8_t(q);
+}
+
+// Float sample (PFM, HDR) to 8 bits: clamped to 0..1, times 255, rounded half to even; NaN gives 0.
+// Linear on purpose: 8-bit data stored as v/255 (what converters write) comes back exactly, and
+// no tone curve is invented for data whose transfer the file does not state.
+inline std::uint8_t MapFloatTo8(float v)
+{
+    if (!(v > 0.0f))  // also NaN
+        return 0;
+    if (v >= 1.0f)
+        return 255;
+    return std::uint8_t(std::nearbyint(v * 255.0f));
 }
 
 }  // namespace huebench::fmt
