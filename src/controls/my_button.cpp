@@ -120,7 +120,7 @@ void TMyButton::paintEvent(QPaintEvent*)
     const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine;
     painter.setPen(ToQColor(colors_.TextShadowColor));
     painter.drawText(QRect(textLeft_, y + 1, w, h), flags, caption_);
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));  // the font colour, also when disabled
     painter.drawText(QRect(textLeft_, y, w, h), flags, caption_);
 }
 

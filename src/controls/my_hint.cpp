@@ -88,7 +88,12 @@ void TMyHintWindow::paintEvent(QPaintEvent*)
 
 namespace {
 constexpr int HintHidePause = 10000;  // ms a hint stays without other activity
-}
+#ifdef Q_OS_WIN
+const QPoint TipOffset(2, 21);
+#else
+const QPoint TipOffset(2, 16);
+#endif
+}  // namespace
 
 TMyHintFilter::TMyHintFilter(QObject* parent) : QObject(parent) {}
 
@@ -122,7 +127,7 @@ bool TMyHintFilter::eventFilter(QObject* watched, QEvent* event)
         if (qobject_cast<TMyButton*>(widget))
             pos = widget->mapToGlobal(QPoint(0, widget->height())) + QPoint(0, 6);
         else
-            pos = help->globalPos() + QPoint(0, 20);  // below the pointer, as tool tips go
+            pos = help->globalPos() + TipOffset;  // where the platform puts its own tool tips
         if (!window_) {
             window_ = new TMyHintWindow;
             auto* timer = new QTimer(window_);

@@ -339,7 +339,7 @@ private slots:
 
         help(label, {3, 4});
         QCOMPARE(filter->Window()->Caption(), QString("A label"));
-        QCOMPARE(filter->Window()->pos(), label.mapToGlobal(QPoint(3, 4)) + QPoint(0, 20));
+        QCOMPARE(filter->Window()->pos(), label.mapToGlobal(QPoint(3, 4)) + QPoint(2, 16));
 
         QTest::mouseClick(&label, Qt::LeftButton);
         QVERIFY(!filter->Window()->isVisible());
