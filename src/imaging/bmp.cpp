@@ -40,8 +40,10 @@ struct TField {
     bool Contiguous() const { return Mask == 0 || (Max & (Max + 1)) == 0; }
     std::uint32_t Get(std::uint32_t px) const
     {
+        if (Mask == 0)
+            return 0;  // a channel the file does not store
         const std::uint32_t v = (px & Mask) >> Shift;
-        return Max == 255 ? v : (v * 255 + Max / 2) / Max;
+        return Max == 255 ? v : std::uint32_t((std::uint64_t(v) * 255 + Max / 2) / Max);
     }
 };
 
@@ -129,7 +131,9 @@ THeader ParseHeader(std::span<const std::uint8_t> d)
     if (w * hh > kMaxBmpPixels)
         Bad("image of " + std::to_string(w) + " x " + std::to_string(hh) + " pixels is too large");
 
-    if (h.Bpp <= 8) {
+    if (h.Bpp > 8) {
+        h.PaletteCount = 0;  // a colour table beside true-colour pixels is only a display hint
+    } else {
         const std::size_t most = std::size_t(1) << h.Bpp;
         if (h.PaletteCount == 0 || h.PaletteCount > most)
             h.PaletteCount = most;
