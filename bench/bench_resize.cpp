@@ -1,0 +1,159 @@
+// Resize micro-benchmarks on the 4000 x 3000 benchmark picture, plus two helper modes for
+// bench/compare-resize:
+//   bench_resize --write-raw=FILE           writes the picture as raw R G B A bytes
+//   bench_resize --once=KERNEL,W,H,THREADS --input=FILE
+//                                            one resize in a fresh process: prints "ms=<time>
+//                                            maxrss_kb=<peak resident memory>"
+// Anything else goes to Google Benchmark (--benchmark_filter=..., --benchmark_format=json, ...).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench_image.h"
+#include "imaging/resample.h"
+
+namespace {
+
+using namespace huebench;
+
+struct TWorkload {
+    const char* Name;
+    const char* Kernel;
+    int Width, Height;
+};
+
+// The workloads every tool runs in bench/compare-resize.
+const TWorkload kWorkloads[] = {
+    {"lanczos_50", "Lanczos", 2000, 1500}, {"lanczos_1000x750", "Lanczos", 1000, 750},
+    {"cubic_50", "Cubic", 2000, 1500},     {"linear_50", "Linear", 2000, 1500},
+    {"box_50", "Box", 2000, 1500},         {"lanczos_200", "Lanczos", 8000, 6000},
+    {"cubic_200", "Cubic", 8000, 6000},
+};
+
+const TBitmap32& Picture(bool translucent = false)
+{
+    static const TBitmap32 opaque = bench::MakeBenchImage();
+    static const TBitmap32 clear = bench::MakeBenchImage(4000, 3000, true);
+    return translucent ? clear : opaque;
+}
+
+void BM_Resize(benchmark::State& state)
+{
+    const TWorkload& w = kWorkloads[state.range(0)];
+    const TKernelInfo& k = *FindKernel(w.Kernel);
+    const TResampleOptions options{int(state.range(1)), false};
+    const TBitmap32& src = Picture();
+    for (auto _ : state) {
+        TBitmap32 out = Resample(src, w.Width, w.Height, k, options);
+        benchmark::DoNotOptimize(out.Bits());
+    }
+    state.SetLabel(std::string(w.Name) + " threads " + std::to_string(options.Threads));
+}
+
+void WorkloadArgs(benchmark::internal::Benchmark* b)
+{
+    for (int i = 0; i < int(std::size(kWorkloads)); ++i)
+        for (int threads : {1, 2})
+            b->Args({i, threads});
+}
+BENCHMARK(BM_Resize)->Apply(WorkloadArgs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The plain scalar path all fast paths are checked against, for scale.
+void BM_ResizeScalarReference(benchmark::State& state)
+{
+    const TBitmap32& src = Picture();
+    for (auto _ : state) {
+        TBitmap32 out = Resample(src, 2000, 1500, *FindKernel("Lanczos"), TResampleOptions{1, true});
+        benchmark::DoNotOptimize(out.Bits());
+    }
+}
+BENCHMARK(BM_ResizeScalarReference)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Pictures with transparency take the alpha-weighted filters.
+void BM_ResizeTranslucent(benchmark::State& state)
+{
+    const TBitmap32& src = Picture(true);
+    for (auto _ : state) {
+        TBitmap32 out = Resample(src, 2000, 1500, *FindKernel("Lanczos"), TResampleOptions{int(state.range(0)), false});
+        benchmark::DoNotOptimize(out.Bits());
+    }
+}
+BENCHMARK(BM_ResizeTranslucent)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+bool WriteRaw(const std::string& path)
+{
+    const TBitmap32& src = Picture();
+    std::vector<unsigned char> bytes(std::size_t(src.Width()) * std::size_t(src.Height()) * 4);
+    for (std::size_t i = 0; i < bytes.size() / 4; ++i) {
+        const TColor32 c = src.Bits()[i];
+        bytes[4 * i + 0] = (c >> 16) & 0xFF;
+        bytes[4 * i + 1] = (c >> 8) & 0xFF;
+        bytes[4 * i + 2] = c & 0xFF;
+        bytes[4 * i + 3] = c >> 24;
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+int Once(const std::string& spec, const std::string& input)
+{
+    char kernel[32] = {};
+    int w = 0, h = 0, threads = 0;
+    if (std::sscanf(spec.c_str(), "%31[^,],%d,%d,%d", kernel, &w, &h, &threads) != 4 || FindKernel(kernel) == nullptr) {
+        std::fprintf(stderr, "bench_resize: --once wants KERNEL,W,H,THREADS\n");
+        return 2;
+    }
+    // Row by row, so the peak memory reported is the resize's own: source, destination, rings.
+    std::ifstream in(input, std::ios::binary);
+    TBitmap32 src(4000, 3000);
+    std::vector<unsigned char> bytes(std::size_t(src.Width()) * 4);
+    for (int y = 0; y < src.Height(); ++y) {
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
+            std::fprintf(stderr, "bench_resize: cannot read 4000 x 3000 RGBA from %s\n", input.c_str());
+            return 2;
+        }
+        for (int x = 0; x < src.Width(); ++x)
+            src.SetPixel(x, y, MakeColor32(bytes[4 * x], bytes[4 * x + 1], bytes[4 * x + 2], bytes[4 * x + 3]));
+    }
+
+    const auto t0 = std::chrono::steady_clock::now();
+    TBitmap32 out = Resample(src, w, h, *FindKernel(kernel), TResampleOptions{threads, false});
+    const auto t1 = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(out.Bits());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("ms=%.3f maxrss_kb=%ld\n", std::chrono::duration<double, std::milli>(t1 - t0).count(), usage.ru_maxrss);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string once, input;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--write-raw=", 0) == 0)
+            return WriteRaw(a.substr(12)) ? 0 : 1;
+        if (a.rfind("--once=", 0) == 0)
+            once = a.substr(7);
+        else if (a.rfind("--input=", 0) == 0)
+            input = a.substr(8);
+    }
+    if (!once.empty())
+        return Once(once, input);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
