@@ -1,0 +1,502 @@
+#include "codecs/fmt_psd.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "codecs/fmt_reader.h"
+
+namespace huebench {
+
+namespace {
+
+using fmt::TSpanReader;
+
+enum TColorMode : std::uint16_t { kBitmap = 0, kGrayscale = 1, kIndexed = 2, kRgb = 3, kCmyk = 4, kDuotone = 8 };
+constexpr std::uint16_t kTransparencyIndexResource = 1047;
+constexpr std::size_t kMaxChannels = 56;
+
+struct TPsdHeader {
+    std::uint16_t Channels, Depth, Mode;
+    std::uint32_t Width, Height;
+};
+
+int BaseChannels(std::uint16_t mode)
+{
+    switch (mode) {
+    case kRgb: return 3;
+    case kCmyk: return 4;
+    case kBitmap: case kGrayscale: case kIndexed: case kDuotone: return 1;
+    default: return 0;
+    }
+}
+
+bool ReadHeader(TSpanReader& r, TPsdHeader& h)
+{
+    if (r.U32BE() != 0x38425053 || r.U16BE() != 1)  // "8BPS", version 1 (not the large format)
+        return false;
+    r.Skip(6);
+    h.Channels = r.U16BE();
+    h.Height = r.U32BE();
+    h.Width = r.U32BE();
+    h.Depth = r.U16BE();
+    h.Mode = r.U16BE();
+    if (!r.Ok() || h.Channels == 0 || h.Channels > kMaxChannels || !PixelBudgetAllows(h.Width, h.Height))
+        return false;
+    const int base = BaseChannels(h.Mode);
+    if (base == 0 || h.Channels < base)
+        return false;
+    if (h.Mode == kBitmap)
+        return h.Depth == 1;
+    return h.Depth == 8 || (h.Depth == 16 && h.Mode != kIndexed);
+}
+
+// Reads a length-prefixed section and leaves r after it; its bytes in section.
+bool Section(TSpanReader& r, std::span<const std::uint8_t>& section)
+{
+    std::uint32_t n = r.U32BE();
+    section = r.Bytes(n);
+    return r.Ok();
+}
+
+// The transparent palette index from the image resources, or -1.
+int TransparencyIndex(std::span<const std::uint8_t> resources)
+{
+    TSpanReader r(resources);
+    while (r.Remaining() >= 12) {
+        if (r.U32BE() != 0x3842494D)  // "8BIM"
+            return -1;
+        std::uint16_t id = r.U16BE();
+        std::size_t nameLength = r.U8();
+        r.Skip(nameLength + ((nameLength + 1) % 2));  // Pascal name padded to even
+        std::uint32_t size = r.U32BE();
+        auto data = r.Bytes(size);
+        r.Skip(size % 2);
+        if (!r.Ok())
+            return -1;
+        if (id == kTransparencyIndexResource && size >= 2)
+            return (data[0] << 8) | data[1];
+    }
+    return -1;
+}
+
+// The layer count of the layer section (0 when there is none). A negative count means the first
+// extra channel of the merged image is its transparency; 16- and 32-bit files keep the layers in
+// an "Lr16"/"Lr32" block instead.
+int LayerCount(std::span<const std::uint8_t> layers)
+{
+    TSpanReader r(layers);
+    std::span<const std::uint8_t> info, mask;
+    if (!Section(r, info))
+        return 0;
+    if (info.size() >= 2)
+        return std::int16_t((info[0] << 8) | info[1]);
+    if (!Section(r, mask))
+        return 0;
+    while (r.Remaining() >= 12) {
+        std::uint32_t sig = r.U32BE();
+        if (sig != 0x3842494D && sig != 0x38423634)  // "8BIM", "8B64"
+            return 0;
+        std::uint32_t key = r.U32BE();
+        std::span<const std::uint8_t> data;
+        if (!Section(r, data))
+            return 0;
+        if ((key == 0x4C723136 || key == 0x4C723332) && data.size() >= 6)  // "Lr16", "Lr32"
+            return std::int16_t((data[4] << 8) | data[5]);
+    }
+    return 0;
+}
+
+bool UnpackBits(std::span<const std::uint8_t> in, std::span<std::uint8_t> out);
+
+// One layer channel's data (compression, then raw bytes or row counts and PackBits rows).
+bool ReadLayerChannel(std::span<const std::uint8_t> chunk, std::size_t width, std::size_t height,
+                      std::span<std::uint8_t> plane)
+{
+    TSpanReader r(chunk);
+    std::uint16_t compression = r.U16BE();
+    if (compression == 0) {
+        auto raw = r.Bytes(width * height);
+        if (!r.Ok())
+            return false;
+        std::memcpy(plane.data(), raw.data(), raw.size());
+        return true;
+    }
+    if (compression != 1)
+        return false;
+    auto counts = r.Bytes(height * 2);
+    for (std::size_t y = 0; y < height && r.Ok(); ++y) {
+        auto packed = r.Bytes(std::size_t(counts[2 * y] << 8) | counts[2 * y + 1]);
+        if (!r.Ok() || !UnpackBits(packed, plane.subspan(y * width, width)))
+            return false;
+    }
+    return r.Ok();
+}
+
+// The straight RGBA pixels of a document that is one visible, normal, fully opaque layer covering
+// the canvas: exact where the merged image only has colors composed over white.
+bool ReadSingleLayer(std::span<const std::uint8_t> layers, std::uint32_t width, std::uint32_t height,
+                     std::vector<TColor32>& pixels)
+{
+    TSpanReader r(layers);
+    r.Skip(4);  // layer info length
+    if (std::abs(std::int16_t(r.U16BE())) != 1)
+        return false;
+    std::int32_t top = std::int32_t(r.U32BE()), left = std::int32_t(r.U32BE());
+    std::int32_t bottom = std::int32_t(r.U32BE()), right = std::int32_t(r.U32BE());
+    if (!r.Ok() || top != 0 || left != 0 || bottom != std::int32_t(height) || right != std::int32_t(width))
+        return false;
+    const std::uint16_t count = r.U16BE();
+    if (count > kMaxChannels)
+        return false;
+    std::int16_t ids[kMaxChannels];
+    std::uint32_t lengths[kMaxChannels];
+    for (std::uint16_t i = 0; i < count; ++i) {
+        ids[i] = std::int16_t(r.U16BE());
+        lengths[i] = r.U32BE();
+    }
+    const bool normal = r.U32BE() == 0x3842494D && r.U32BE() == 0x6E6F726D;  // "8BIM" "norm"
+    const std::uint8_t opacity = r.U8();
+    r.Skip(1);
+    const std::uint8_t flags = r.U8();
+    r.Skip(1);
+    r.Skip(r.U32BE());  // mask, blending ranges, name
+    if (!r.Ok() || !normal || opacity != 255 || (flags & 0x02))  // 0x02: hidden
+        return false;
+
+    const std::size_t planeBytes = std::size_t(width) * height;
+    std::vector<std::uint8_t> planes(planeBytes * 4, 0);
+    unsigned found = 0;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        auto chunk = r.Bytes(lengths[i]);
+        if (!r.Ok())
+            return false;
+        const int slot = ids[i] == -1 ? 3 : ids[i];
+        if (slot < 0 || slot > 3)
+            continue;
+        if (!ReadLayerChannel(chunk, width, height, std::span(planes).subspan(slot * planeBytes, planeBytes)))
+            return false;
+        found |= 1u << slot;
+    }
+    if (found != 15)
+        return false;
+    pixels.resize(planeBytes);
+    for (std::size_t i = 0; i < planeBytes; ++i)
+        pixels[i] = MakeColor32(planes[i], planes[planeBytes + i], planes[2 * planeBytes + i], planes[3 * planeBytes + i]);
+    return true;
+}
+
+// Unpacks PackBits into exactly out.size() bytes; false when the run data does not fit.
+bool UnpackBits(std::span<const std::uint8_t> in, std::span<std::uint8_t> out)
+{
+    std::size_t i = 0, o = 0;
+    while (o < out.size()) {
+        if (i >= in.size())
+            return false;
+        int n = std::int8_t(in[i++]);
+        if (n >= 0) {
+            std::size_t count = std::size_t(n) + 1;
+            if (count > in.size() - i || count > out.size() - o)
+                return false;
+            std::memcpy(out.data() + o, in.data() + i, count);
+            i += count;
+            o += count;
+        } else if (n != -128) {
+            std::size_t count = std::size_t(1 - n);
+            if (i >= in.size() || count > out.size() - o)
+                return false;
+            std::memset(out.data() + o, in[i++], count);
+            o += count;
+        }
+    }
+    return true;
+}
+
+// Decodes the first `channels` planes of the merged image data into planes (rowBytes * height each).
+bool ReadPlanes(TSpanReader& r, const TPsdHeader& h, std::size_t rowBytes, int channels, std::vector<std::uint8_t>& planes)
+{
+    const std::size_t planeBytes = rowBytes * h.Height;
+    std::uint16_t compression = r.U16BE();
+    if (!r.Ok())
+        return false;
+    if (compression == 0) {
+        auto raw = r.Bytes(planeBytes * std::size_t(channels));
+        if (!r.Ok())
+            return false;
+        planes.assign(raw.begin(), raw.end());
+        return true;
+    }
+    if (compression != 1)
+        return false;
+    const std::size_t rows = std::size_t(h.Channels) * h.Height;
+    auto counts = r.Bytes(rows * 2);
+    if (!r.Ok())
+        return false;
+    // Worst case PackBits: 128 bytes from 2; refuse before allocating for a file far too short.
+    if (planeBytes * std::size_t(channels) > r.Remaining() * 64 + rows)
+        return false;
+    planes.assign(planeBytes * std::size_t(channels), 0);
+    for (std::size_t row = 0; row < std::size_t(channels) * h.Height; ++row) {
+        std::size_t n = std::size_t(counts[2 * row] << 8) | counts[2 * row + 1];
+        auto packed = r.Bytes(n);
+        if (!r.Ok() || !UnpackBits(packed, std::span(planes).subspan(row * rowBytes, rowBytes)))
+            return false;
+    }
+    return true;
+}
+
+// The merged image of a transparent document is stored composed over white; take the white out.
+TColor32 UnmatteWhite(TColor32 c, unsigned a)
+{
+    if (a == 0)
+        return 0;
+    auto un = [a](unsigned v) {
+        int straight = (int(v) - int(255 - a)) * 255;
+        return std::uint8_t(straight <= 0 ? 0 : std::min(255u, (unsigned(straight) + a / 2) / a));
+    };
+    return MakeColor32(un((c >> 16) & 255), un((c >> 8) & 255), un(c & 255), std::uint8_t(a));
+}
+
+TColor32 MatteWhite(TColor32 c)
+{
+    const unsigned a = c >> 24;
+    auto over = [a](unsigned v) { return std::uint8_t((v * a + 255 * (255 - a) + 127) / 255); };
+    return MakeColor32(over((c >> 16) & 255), over((c >> 8) & 255), over(c & 255), std::uint8_t(a));
+}
+
+// ---- writing ----
+
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    out.push_back(std::uint8_t(v >> 8));
+    out.push_back(std::uint8_t(v));
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v)
+{
+    Put16(out, v >> 16);
+    Put16(out, v & 0xFFFF);
+}
+
+void Patch32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = std::uint8_t(v >> (24 - 8 * i));
+}
+
+void PackBits(const std::uint8_t* in, std::size_t n, std::vector<std::uint8_t>& out)
+{
+    std::size_t i = 0;
+    while (i < n) {
+        std::size_t run = 1;
+        while (i + run < n && run < 128 && in[i + run] == in[i])
+            ++run;
+        if (run >= 3) {
+            out.push_back(std::uint8_t(257 - run));
+            out.push_back(in[i]);
+            i += run;
+            continue;
+        }
+        std::size_t start = i;
+        while (i < n && i - start < 128 && !(i + 2 < n && in[i] == in[i + 1] && in[i] == in[i + 2]))
+            ++i;
+        out.push_back(std::uint8_t(i - start - 1));
+        out.insert(out.end(), in + start, in + i);
+    }
+}
+
+// Channel c (0..2 = R, G, B, 3 = A) of every row, PackBits-coded: the row byte counts, then the
+// rows; matted composes the colors over white.
+void WritePackedChannel(const TBitmap32& b, int c, bool matted, std::vector<std::uint8_t>& counts,
+                        std::vector<std::uint8_t>& data)
+{
+    const int shift = c == 3 ? 24 : 16 - 8 * c;
+    std::vector<std::uint8_t> row(std::size_t(b.Width()));
+    for (int y = 0; y < b.Height(); ++y) {
+        const TColor32* src = b.ScanLine(y);
+        for (int x = 0; x < b.Width(); ++x)
+            row[x] = std::uint8_t((matted ? MatteWhite(src[x]) : src[x]) >> shift);
+        std::size_t before = data.size();
+        PackBits(row.data(), row.size(), data);
+        Put16(counts, std::uint32_t(data.size() - before));
+    }
+}
+
+}  // namespace
+
+bool SniffPsd(std::span<const std::uint8_t> data)
+{
+    return data.size() >= 6 && std::memcmp(data.data(), "8BPS\0\x01", 6) == 0;
+}
+
+bool DecodePsd(std::span<const std::uint8_t> data, TImageRecord& out)
+{
+    TSpanReader r(data);
+    TPsdHeader h;
+    std::span<const std::uint8_t> colorData, resources, layers;
+    if (!ReadHeader(r, h) || !Section(r, colorData) || !Section(r, resources) || !Section(r, layers))
+        return false;
+    const int base = BaseChannels(h.Mode);
+    const bool alpha = h.Channels > base && LayerCount(layers) < 0;
+    const int channels = base + (alpha ? 1 : 0);
+
+    std::vector<TColor32> palette;
+    if (h.Mode == kIndexed) {
+        if (colorData.size() < 768)
+            return false;
+        const int transparent = TransparencyIndex(resources);
+        for (int i = 0; i < 256; ++i)
+            palette.push_back(MakeColor32(colorData[i], colorData[256 + i], colorData[512 + i], i == transparent ? 0 : 255));
+    }
+
+    const std::size_t rowBytes = h.Depth == 1 ? (std::size_t(h.Width) + 7) / 8 : std::size_t(h.Width) * (h.Depth / 8);
+    std::vector<std::uint8_t> planes;
+    if (!ReadPlanes(r, h, rowBytes, channels, planes))
+        return false;
+
+    std::vector<TColor32> layerPixels;
+    if (alpha && h.Mode == kRgb && h.Depth == 8 && ReadSingleLayer(layers, h.Width, h.Height, layerPixels)) {
+        out.Width = int(h.Width);
+        out.Height = int(h.Height);
+        out.Palette.clear();
+        out.Pixels = std::move(layerPixels);
+        out.Format = TPixelFormat::Rgba;
+        return true;
+    }
+
+    const std::size_t planeBytes = rowBytes * h.Height;
+    auto sample = [&](int c, std::size_t y, std::size_t x) -> std::uint8_t {
+        const std::uint8_t* row = planes.data() + c * planeBytes + y * rowBytes;
+        if (h.Depth == 16)
+            return fmt::ScaleSampleTo8(std::uint32_t(row[2 * x] << 8) | row[2 * x + 1], 65535);
+        return row[x];
+    };
+    out.Width = int(h.Width);
+    out.Height = int(h.Height);
+    out.Pixels.assign(std::size_t(h.Width) * h.Height, 0);
+    for (std::size_t y = 0; y < h.Height; ++y) {
+        TColor32* dst = out.Pixels.data() + y * h.Width;
+        for (std::size_t x = 0; x < h.Width; ++x) {
+            TColor32 c;
+            switch (h.Mode) {
+            case kBitmap: {
+                bool black = (planes[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;  // 1 is black
+                c = black ? MakeColor32(0, 0, 0) : MakeColor32(255, 255, 255);
+                break;
+            }
+            case kIndexed:
+                c = palette[planes[y * rowBytes + x]];
+                break;
+            case kRgb:
+                c = MakeColor32(sample(0, y, x), sample(1, y, x), sample(2, y, x));
+                break;
+            case kCmyk: {
+                // Stored inverted (255 = no ink); a plain conversion without a color profile.
+                unsigned k = sample(3, y, x);
+                auto ink = [k](unsigned v) { return std::uint8_t((v * k + 127) / 255); };
+                c = MakeColor32(ink(sample(0, y, x)), ink(sample(1, y, x)), ink(sample(2, y, x)));
+                break;
+            }
+            default: {
+                std::uint8_t g = sample(0, y, x);
+                c = MakeColor32(g, g, g);
+                break;
+            }
+            }
+            if (alpha)
+                c = UnmatteWhite(c, sample(base, y, x));
+            dst[x] = c;
+        }
+    }
+    out.Palette.clear();
+    switch (h.Mode) {
+    case kIndexed:
+        out.Format = alpha ? TPixelFormat::Rgba : TPixelFormat::Indexed;
+        out.Palette = std::move(palette);
+        break;
+    case kRgb:
+        out.Format = alpha ? TPixelFormat::Rgba : TPixelFormat::Rgb;
+        break;
+    case kCmyk:
+        out.Format = alpha ? TPixelFormat::Rgba : TPixelFormat::Cmyk;
+        break;
+    default:
+        out.Format = alpha ? TPixelFormat::GrayAlpha : TPixelFormat::Gray;
+        break;
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> EncodePsd(const TBitmap32& bitmap, bool withAlpha)
+{
+    const int w = bitmap.Width(), h = bitmap.Height();
+    if (w <= 0 || h <= 0 || w > 30000 || h > 30000)  // the format's limits
+        return {};
+    const int channels = withAlpha ? 4 : 3;
+    std::vector<std::uint8_t> out;
+    out.insert(out.end(), {'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0});
+    Put16(out, channels);
+    Put32(out, h);
+    Put32(out, w);
+    Put16(out, 8);
+    Put16(out, kRgb);
+    Put32(out, 0);  // no color mode data
+    Put32(out, 0);  // no image resources
+
+    // The layer keeps the straight colors; the merged image of a transparent document holds them
+    // composed over white, as readers of the merged image expect (opaque pixels are unchanged).
+    std::vector<std::uint8_t> counts[4], packed[4], mergedCounts[4], mergedPacked[4];
+    for (int c = 0; c < channels; ++c) {
+        WritePackedChannel(bitmap, c, false, counts[c], packed[c]);
+        if (withAlpha && c < 3)
+            WritePackedChannel(bitmap, c, true, mergedCounts[c], mergedPacked[c]);
+        else
+            mergedCounts[c] = counts[c], mergedPacked[c] = packed[c];
+    }
+
+    const std::size_t layerSectionAt = out.size();
+    Put32(out, 0);
+    if (withAlpha) {
+        // One layer; the negative count says the merged image's fourth channel is its alpha.
+        const std::size_t layerInfoAt = out.size();
+        Put32(out, 0);
+        Put16(out, 0xFFFF);                  // -1 layers
+        Put32(out, 0), Put32(out, 0), Put32(out, h), Put32(out, w);  // top, left, bottom, right
+        Put16(out, 4);
+        const int ids[4] = {0xFFFF, 0, 1, 2};  // alpha (-1), R, G, B
+        const int order[4] = {3, 0, 1, 2};
+        for (int i = 0; i < 4; ++i) {
+            Put16(out, ids[i]);
+            Put32(out, std::uint32_t(2 + counts[order[i]].size() + packed[order[i]].size()));
+        }
+        out.insert(out.end(), {'8', 'B', 'I', 'M', 'n', 'o', 'r', 'm'});
+        out.insert(out.end(), {255, 0, 0, 0});  // opacity, clipping, flags, filler
+        const char name[] = "Layer 1";
+        const std::size_t nameField = (1 + sizeof name - 1 + 3) / 4 * 4;  // Pascal string padded to 4
+        Put32(out, std::uint32_t(4 + 4 + nameField));
+        Put32(out, 0);  // no layer mask
+        Put32(out, 0);  // no blending ranges
+        out.push_back(std::uint8_t(sizeof name - 1));
+        out.insert(out.end(), name, name + sizeof name - 1);
+        out.resize(out.size() + nameField - sizeof name, 0);
+        for (int i = 0; i < 4; ++i) {
+            Put16(out, 1);  // PackBits
+            out.insert(out.end(), counts[order[i]].begin(), counts[order[i]].end());
+            out.insert(out.end(), packed[order[i]].begin(), packed[order[i]].end());
+        }
+        if ((out.size() - layerInfoAt - 4) % 2)
+            out.push_back(0);
+        Patch32(out, layerInfoAt, std::uint32_t(out.size() - layerInfoAt - 4));
+        Put32(out, 0);  // no global layer mask
+    }
+    Patch32(out, layerSectionAt, std::uint32_t(out.size() - layerSectionAt - 4));
+
+    Put16(out, 1);  // merged image, PackBits
+    for (int c = 0; c < channels; ++c)
+        out.insert(out.end(), mergedCounts[c].begin(), mergedCounts[c].end());
+    for (int c = 0; c < channels; ++c)
+        out.insert(out.end(), mergedPacked[c].begin(), mergedPacked[c].end());
+    return out;
+}
+
+}  // namespace huebench
