@@ -97,7 +97,7 @@ bool ReadScanline(TSpanReader& r, int width, std::uint8_t* line)
         if (!r.Ok())
             return false;
         if (q[0] == 1 && q[1] == 1 && q[2] == 1) {
-            if (x == 0 || shift > 16)
+            if (x == 0 || shift > 8)  // more than two repeats in a row would exceed 65535 pixels
                 return false;
             std::size_t n = std::size_t(q[3]) << shift;
             if (n > w - x)
@@ -147,8 +147,9 @@ bool DecodeHdr(std::span<const std::uint8_t> data, TImageRecord& out)
     bool bottomUp = false, rightToLeft = false;
     if (!ended || !ReadLine(r, line) || !ParseResolution(line, width, height, bottomUp, rightToLeft))
         return false;
-    // Every scan line takes at least four bytes: refuse before allocating for a file far too short.
-    if (std::uint64_t(height) * 4 > r.Remaining())
+    // Refuse before allocating when the data cannot hold the image: every line takes four bytes at
+    // least, and the most compact coding (two repeat quads after a pixel) gives 65535 pixels from 12.
+    if (std::uint64_t(height) * 4 > r.Remaining() || std::uint64_t(width) * height > std::uint64_t(r.Remaining()) * 5462)
         return false;
 
     out.Width = width;
