@@ -1,38 +1,16 @@
 #pragma once
 // The colour maps and the hue bar, computed per pixel from what each shows. The HSV maps go
-// through the same integer HSV quantisation the colour page uses, so the pixel under the map
-// cursor is the colour that picking that point gives.
+// through the colour page's own integer HSV conversion, so the pixel under the map cursor is the
+// colour that picking that point gives.
 #include <QImage>
 #include <cmath>
 #include <cstdint>
 
+#include "color/color_value.h"
+
 namespace resgen {
 
-struct Rgb {
-    int R, G, B;
-};
-
-// HSV (0-359, 0-100, 0-100) to channels, rounding halves to even as the colour page does.
-inline Rgb HsvToRgb(int h, int s, int v)
-{
-    const int i = h / 60;
-    const int f = h % 60;
-    const double p = double((100 - s) * v) / 100.0;
-    const double a = (double(v) - p) * double(f) / 60.0;
-    const double rise = a + p;
-    const double fall = double(v) - a;
-    double r = 0, g = 0, b = 0;
-    switch (i) {
-    case 0: r = v, g = rise, b = p; break;
-    case 1: r = fall, g = v, b = p; break;
-    case 2: r = p, g = v, b = rise; break;
-    case 3: r = p, g = fall, b = v; break;
-    case 4: r = rise, g = p, b = v; break;
-    default: r = v, g = p, b = fall; break;
-    }
-    auto ch = [](double x) { return int(std::nearbyint(255.0L * (long double)x / 100.0L)); };
-    return {ch(r), ch(g), ch(b)};
-}
+using huebench::HsvToRgb;
 
 // round(n * num / den) with halves to even, as every position-to-value step of the page rounds.
 inline int RoundRatio(int n, int num, int den) { return int(std::nearbyint((long double)(n * num) / den)); }
@@ -55,41 +33,30 @@ inline QImage RgbMap(char fixedChannel, int fixedValue)
     return img;
 }
 
+// A 256 x 256 map whose pixel is the colour of the HSV triple hsv(x, y) returns.
+template <class F>
+QImage HsvMap(F hsv)
+{
+    QImage img(256, 256, QImage::Format_RGB32);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const auto [h, s, v] = hsv(x, y);
+            const huebench::TRgb c = HsvToRgb(std::uint16_t(h), std::uint8_t(s), std::uint8_t(v));
+            img.setPixel(x, y, qRgb(c.R, c.G, c.B));
+        }
+    return img;
+}
+
+struct Hsv {
+    int H, S, V;
+};
+
 // Hue across and value down at full saturation.
-inline QImage SaturationMap()
-{
-    QImage img(256, 256, QImage::Format_RGB32);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const Rgb c = HsvToRgb(HueAtColumn(x), 100, PercentFromTop(y));
-            img.setPixel(x, y, qRgb(c.R, c.G, c.B));
-        }
-    return img;
-}
-
+inline QImage SaturationMap() { return HsvMap([](int x, int y) { return Hsv{HueAtColumn(x), 100, PercentFromTop(y)}; }); }
 // Saturation 0: the grey of each row's value, the same in every column.
-inline QImage SaturationBackgroundMap()
-{
-    QImage img(256, 256, QImage::Format_RGB32);
-    for (int y = 0; y < 256; ++y) {
-        const Rgb c = HsvToRgb(0, 0, PercentFromTop(y));
-        for (int x = 0; x < 256; ++x)
-            img.setPixel(x, y, qRgb(c.R, c.G, c.B));
-    }
-    return img;
-}
-
+inline QImage SaturationBackgroundMap() { return HsvMap([](int, int y) { return Hsv{0, 0, PercentFromTop(y)}; }); }
 // Hue across and saturation down (full at the top) at full value.
-inline QImage BrightnessMap()
-{
-    QImage img(256, 256, QImage::Format_RGB32);
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x) {
-            const Rgb c = HsvToRgb(HueAtColumn(x), PercentFromTop(y), 100);
-            img.setPixel(x, y, qRgb(c.R, c.G, c.B));
-        }
-    return img;
-}
+inline QImage BrightnessMap() { return HsvMap([](int x, int y) { return Hsv{HueAtColumn(x), PercentFromTop(y), 100}; }); }
 
 // A mask that, blended over a pure hue P, gives value v times ((1 - s) white + s P): saturation
 // s = x / 255 grows to the right and value v = (255 - y) / 255 falls downwards. Over P the blend
@@ -113,7 +80,7 @@ inline QImage HueBar()
 {
     QImage img(20, 256, QImage::Format_RGB32);
     for (int y = 0; y < 256; ++y) {
-        const Rgb c = HsvToRgb(RoundRatio(255 - y, 359, 255), 100, 100);
+        const huebench::TRgb c = HsvToRgb(std::uint16_t(RoundRatio(255 - y, 359, 255)), 100, 100);
         for (int x = 0; x < 20; ++x)
             img.setPixel(x, y, qRgb(c.R, c.G, c.B));
     }
