@@ -1,10 +1,10 @@
 // The BMP reader on arbitrary bytes: it must refuse or decode, never crash, and what it decodes
 // must survive every writer and read back unchanged.
+#include "imaging/bmp.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <span>
-
-#include "imaging/bmp.h"
 
 using namespace huebench;
 

@@ -1,4 +1,11 @@
 // huebench-cli convert IN OUT [operations...]: the editor's image operations without a window.
+#include "cli/commands.h"
+#include "imaging/bitmap32.h"
+#include "imaging/bmp.h"
+#include "imaging/file_io.h"
+#include "imaging/operations.h"
+#include "imaging/resample.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -8,13 +15,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "cli/commands.h"
-#include "imaging/bitmap32.h"
-#include "imaging/bmp.h"
-#include "imaging/file_io.h"
-#include "imaging/operations.h"
-#include "imaging/resample.h"
 
 namespace huebench::cli {
 
@@ -56,9 +56,10 @@ void CheckSaveFormat(const std::string& path)
 {
     const std::string ext = LowerExtension(path);
     if (ext != ".bmp" && ext != ".dib")
-        throw TConvertError("cannot write '" + path + "': " +
-                            (ext.empty() ? std::string("no file extension") : "unsupported format '" + ext + "'") +
-                            " (this build writes .bmp and .dib)");
+        throw TConvertError(
+            "cannot write '" + path +
+            "': " + (ext.empty() ? std::string("no file extension") : "unsupported format '" + ext + "'") +
+            " (this build writes .bmp and .dib)");
 }
 
 // Format by content.
@@ -176,11 +177,13 @@ TArgs ParseArgs(int argc, char** argv)
             if (!v.empty() && v.back() == '%') {
                 op.Kind = TOpKind::ResizePercent;
                 if (!ParsePercent(std::string_view(v).substr(0, v.size() - 1), op.Percent) || op.Percent <= 0)
-                    throw TConvertError("--resize " + v + ": the percentage must be a number above 0, e.g. 50% or 33.3%");
+                    throw TConvertError("--resize " + v +
+                                        ": the percentage must be a number above 0, e.g. 50% or 33.3%");
             } else {
                 const auto parts = Split(v, v.find('x') != std::string::npos ? 'x' : 'X');
                 if (parts.size() != 2 || !ParseInt(parts[0], op.A) || !ParseInt(parts[1], op.B))
-                    throw TConvertError("--resize " + v + ": expected WIDTHxHEIGHT (e.g. 640x480) or a percentage (e.g. 50%)");
+                    throw TConvertError("--resize " + v +
+                                        ": expected WIDTHxHEIGHT (e.g. 640x480) or a percentage (e.g. 50%)");
                 if (op.A < 1 || op.B < 1)
                     throw TConvertError("--resize " + v + ": width and height must be at least 1 pixel");
             }
@@ -193,7 +196,8 @@ TArgs ParseArgs(int argc, char** argv)
             const auto parts = Split(v, ',');
             if (parts.size() != 4 || !ParseInt(parts[0], op.A) || !ParseInt(parts[1], op.B) ||
                 !ParseInt(parts[2], op.C) || !ParseInt(parts[3], op.D))
-                throw TConvertError("--crop " + v + ": expected X,Y,WIDTH,HEIGHT with whole numbers, e.g. 10,10,200,100");
+                throw TConvertError("--crop " + v +
+                                    ": expected X,Y,WIDTH,HEIGHT with whole numbers, e.g. 10,10,200,100");
             if (op.C < 1 || op.D < 1)
                 throw TConvertError("--crop " + v + ": width and height must be at least 1 pixel");
             args.Ops.push_back(op);
@@ -230,7 +234,8 @@ TArgs ParseArgs(int argc, char** argv)
         }
     }
     if (positional.size() != 2)
-        throw TConvertError(positional.size() < 2 ? "expected IN and OUT files" : "too many file names: '" + positional[2] + "'");
+        throw TConvertError(positional.size() < 2 ? "expected IN and OUT files"
+                                                  : "too many file names: '" + positional[2] + "'");
     args.In = positional[0];
     args.Out = positional[1];
     args.Kernel = FindKernel(kernelName);
@@ -260,8 +265,8 @@ void Apply(const TOp& op, TImage& image, const TKernelInfo& kernel)
             h = PercentOf(bmp.Height(), op.Percent);
             if (w < 1 || h < 1)
                 throw TConvertError("--resize " + op.Text + ": " + std::to_string(bmp.Width()) + " x " +
-                                    std::to_string(bmp.Height()) + " would become " + std::to_string(w) + " x " +
-                                    std::to_string(h) + ", smaller than 1 pixel");
+                                    std::to_string(bmp.Height()) + " would become " + std::to_string(w) +
+                                    " x " + std::to_string(h) + ", smaller than 1 pixel");
         }
         if (std::uint64_t(w) * std::uint64_t(h) > kMaxBmpPixels)
             throw TConvertError("--resize " + op.Text + ": " + std::to_string(w) + " x " + std::to_string(h) +
@@ -277,13 +282,15 @@ void Apply(const TOp& op, TImage& image, const TKernelInfo& kernel)
         const long long right = (long long)op.A + op.C, bottom = (long long)op.B + op.D;
         if (right > bmp.Width() || bottom > bmp.Height())
             throw TConvertError("--crop " + op.Text + ": the rectangle reaches outside the " +
-                                std::to_string(bmp.Width()) + " x " + std::to_string(bmp.Height()) + " image");
+                                std::to_string(bmp.Width()) + " x " + std::to_string(bmp.Height()) +
+                                " image");
         bmp = CropBitmap(bmp, {op.A, op.B, int(right), int(bottom)});
         return;
     }
     case TOpKind::Trim:
         if (TrimBitmap(bmp, op.Trim).IsEmpty())
-            std::fprintf(stderr, "huebench-cli convert: --trim %s: the image is background only; left as it is\n",
+            std::fprintf(stderr,
+                         "huebench-cli convert: --trim %s: the image is background only; left as it is\n",
                          op.Text.c_str());
         return;
     case TOpKind::Rotate:

@@ -1,10 +1,10 @@
 #include "imaging/bmp.h"
 
+#include "imaging/file_io.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
-
-#include "imaging/file_io.h"
 
 namespace huebench {
 
@@ -14,15 +14,24 @@ constexpr std::uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, 
                         kBiAlphaBitfields = 6;
 constexpr std::size_t kFileHeaderSize = 14;
 
-std::uint16_t U16(std::span<const std::uint8_t> d, std::size_t at) { return std::uint16_t(d[at] | (d[at + 1] << 8)); }
+std::uint16_t U16(std::span<const std::uint8_t> d, std::size_t at)
+{
+    return std::uint16_t(d[at] | (d[at + 1] << 8));
+}
 std::uint32_t U32(std::span<const std::uint8_t> d, std::size_t at)
 {
     return std::uint32_t(d[at]) | (std::uint32_t(d[at + 1]) << 8) | (std::uint32_t(d[at + 2]) << 16) |
            (std::uint32_t(d[at + 3]) << 24);
 }
 
-[[noreturn]] void Bad(const std::string& why) { throw TBmpError("not a valid BMP image: " + why, false); }
-[[noreturn]] void Unsupported(const std::string& why) { throw TBmpError("unsupported BMP variant: " + why, true); }
+[[noreturn]] void Bad(const std::string& why)
+{
+    throw TBmpError("not a valid BMP image: " + why, false);
+}
+[[noreturn]] void Unsupported(const std::string& why)
+{
+    throw TBmpError("unsupported BMP variant: " + why, true);
+}
 
 // One channel of a bit-field pixel: its mask's position and width, scaled to 8 bits.
 struct TField {
@@ -215,7 +224,8 @@ TBitmap32 Decode(std::span<const std::uint8_t> d, TBmpInfo* info, bool zeroAlpha
             for (int x = 0; x < w; ++x) {
                 const std::size_t at = std::size_t(src - d.data()) + std::size_t(x) * (h.Bpp / 8);
                 const std::uint32_t px = h.Bpp == 16 ? U16(d, at) : U32(d, at);
-                out[x] = ((a.Mask ? a.Get(px) : 255u) << 24) | (r.Get(px) << 16) | (g.Get(px) << 8) | b.Get(px);
+                out[x] =
+                    ((a.Mask ? a.Get(px) : 255u) << 24) | (r.Get(px) << 16) | (g.Get(px) << 8) | b.Get(px);
             }
             break;
         }
@@ -231,7 +241,8 @@ TBitmap32 Decode(std::span<const std::uint8_t> d, TBmpInfo* info, bool zeroAlpha
         info->BitsPerPixel = h.Bpp;
         info->HasAlpha = reportAlpha;
         info->Indexed = h.Bpp <= 8;
-        info->Palette.assign(palette.begin(), palette.begin() + std::ptrdiff_t(h.Bpp <= 8 ? h.PaletteCount : 0));
+        info->Palette.assign(palette.begin(),
+                             palette.begin() + std::ptrdiff_t(h.Bpp <= 8 ? h.PaletteCount : 0));
     }
     return bmp;
 }
@@ -267,6 +278,9 @@ TBitmap32 ReadBmpStream(std::span<const std::uint8_t> data)
 std::vector<std::uint8_t> EncodeBmp(const TBitmap32& bmp, TBmpFormat format)
 {
     const std::uint64_t w = std::uint64_t(bmp.Width()), h = std::uint64_t(bmp.Height());
+    // No reader accepts a BMP without pixels, so writing one would only look like success.
+    if (w == 0 || h == 0)
+        throw std::invalid_argument("cannot write an empty image as BMP");
     const bool v5 = format == TBmpFormat::Argb32V5;
     const int bpp = format == TBmpFormat::Rgb24 ? 24 : 32;
     const std::uint32_t infoSize = v5 ? 124 : 40;
@@ -301,12 +315,12 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap32& bmp, TBmpFormat format)
         Put32(out, 0x0000FF00);
         Put32(out, 0x000000FF);
         Put32(out, 0xFF000000);
-        Put32(out, 0x73524742);  // 'sRGB'
+        Put32(out, 0x73524742);               // 'sRGB'
         out.resize(out.size() + 36 + 12, 0);  // end points and gamma: unused with sRGB
-        Put32(out, 4);  // LCS_GM_IMAGES
-        Put32(out, 0);  // profile data
-        Put32(out, 0);  // profile size
-        Put32(out, 0);  // reserved
+        Put32(out, 4);                        // LCS_GM_IMAGES
+        Put32(out, 0);                        // profile data
+        Put32(out, 0);                        // profile size
+        Put32(out, 0);                        // reserved
     }
     for (std::uint64_t i = 0; i < h; ++i) {
         const TColor32* row = bmp.ScanLine(format == TBmpFormat::Argb32TopDown ? int(i) : int(h - 1 - i));

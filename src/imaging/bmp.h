@@ -6,19 +6,21 @@
 // or top-down. Anything else (RLE, embedded JPEG/PNG) is refused as unsupported so that callers
 // can hand the stream to a fuller reader.
 // Write: the 32-bit top-down stream, 24-bit files and 32-bit files with a V5 header and alpha mask.
+#include "imaging/bitmap32.h"
+
 #include <cstdint>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "imaging/bitmap32.h"
-
 namespace huebench {
 
 class TBmpError : public std::runtime_error {
 public:
-    TBmpError(const std::string& what, bool unsupported) : std::runtime_error(what), Unsupported(unsupported) {}
+    TBmpError(const std::string& what, bool unsupported) : std::runtime_error(what), Unsupported(unsupported)
+    {
+    }
     // True for a well-formed BMP of a variant this reader does not handle.
     bool Unsupported;
 };
@@ -50,7 +52,7 @@ TBitmap32 DecodeBmp(std::span<const std::uint8_t> data, TBmpInfo* info = nullptr
 // bytes exactly, also when all are 0.
 TBitmap32 ReadBmpStream(std::span<const std::uint8_t> data);
 
-// Encodes the whole bitmap.
+// Encodes the whole bitmap; an empty one throws std::invalid_argument.
 std::vector<std::uint8_t> EncodeBmp(const TBitmap32& bmp, TBmpFormat format);
 // The clipboard stream: EncodeBmp(bmp, TBmpFormat::Argb32TopDown).
 std::vector<std::uint8_t> WriteBmpStream(const TBitmap32& bmp);

@@ -34,8 +34,7 @@ TRect LineRect(const TBitmap32& bmp, int x1, int y1, int x2, int y2)
     return {x1, y1, x2 + 1, y2 + 1};
 }
 
-template <typename Op>
-void ForEachInRect(TBitmap32& bmp, const TRect& r, Op op)
+template <typename Op> void ForEachInRect(TBitmap32& bmp, const TRect& r, Op op)
 {
     for (int y = r.Top; y < r.Bottom; ++y) {
         TColor32* row = bmp.ScanLine(y);
@@ -44,8 +43,7 @@ void ForEachInRect(TBitmap32& bmp, const TRect& r, Op op)
     }
 }
 
-template <typename Plot>
-void Bresenham(int x1, int y1, int x2, int y2, Plot plot)
+template <typename Plot> void Bresenham(int x1, int y1, int x2, int y2, Plot plot)
 {
     // 64-bit so that far-away end points cannot overflow the error term.
     long long x = x1, y = y1;
@@ -104,8 +102,8 @@ TColor32 MergeReg(TColor32 f, TColor32 b)
     // Weights in 1/255ths of a pixel: F covers a, B shows through on the rest of its own coverage.
     const std::uint32_t wf = a * 255, wb = AlphaComponent(b) * (255 - a), total = wf + wb;
     auto mix = [&](std::uint32_t cf, std::uint32_t cb) { return (cf * wf + cb * wb + total / 2) / total; };
-    return (Div255(total) << 24) | (mix(RedComponent(f), RedComponent(b)) << 16) | (mix(GreenComponent(f), GreenComponent(b)) << 8) |
-           mix(BlueComponent(f), BlueComponent(b));
+    return (Div255(total) << 24) | (mix(RedComponent(f), RedComponent(b)) << 16) |
+           (mix(GreenComponent(f), GreenComponent(b)) << 8) | mix(BlueComponent(f), BlueComponent(b));
 }
 
 TColor32 CombineReg(TColor32 x, TColor32 y, std::uint8_t w)
@@ -126,7 +124,8 @@ TColor32 CombineReg(TColor32 x, TColor32 y, std::uint8_t w)
 std::uint8_t Intensity(TColor32 c)
 {
     // 0.299, 0.587, 0.114 in thousandths; the sum of the weights is 1000.
-    return std::uint8_t((RedComponent(c) * 299u + GreenComponent(c) * 587u + BlueComponent(c) * 114u + 500u) / 1000u);
+    return std::uint8_t((RedComponent(c) * 299u + GreenComponent(c) * 587u + BlueComponent(c) * 114u + 500u) /
+                        1000u);
 }
 
 TColor32 Grayscale(TColor32 c)
@@ -155,7 +154,8 @@ void FillRectBlend(TBitmap32& bmp, int x1, int y1, int x2, int y2, TColor32 c)
         return FillRect(bmp, x1, y1, x2, y2, c);
     if (AlphaComponent(c) == 0)
         return;
-    ForEachInRect(bmp, Intersect({x1, y1, x2, y2}, bmp.BoundsRect()), [c](TColor32& p) { p = BlendReg(c, p); });
+    ForEachInRect(bmp, Intersect({x1, y1, x2, y2}, bmp.BoundsRect()),
+                  [c](TColor32& p) { p = BlendReg(c, p); });
 }
 
 void Clear(TBitmap32& bmp, TColor32 c)

@@ -9,7 +9,8 @@ namespace huebench {
 
 // The whole file; throws std::runtime_error ("cannot read 'path': reason") on failure or when the
 // file is larger than maxBytes.
-std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::uint64_t maxBytes = std::uint64_t(1) << 31);
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::uint64_t maxBytes = std::uint64_t(1)
+                                                                                          << 31);
 
 // Writes data to a new temporary file in path's folder, flushes it to disk and renames it over
 // path. On failure the temporary file is removed, path is untouched and std::runtime_error

@@ -26,8 +26,7 @@ TBitmap32 CropBitmap(const TBitmap32& src, const TRect& r)
 
 namespace {
 
-template <typename IsContent>
-TRect ContentBounds(const TBitmap32& bmp, IsContent isContent)
+template <typename IsContent> TRect ContentBounds(const TBitmap32& bmp, IsContent isContent)
 {
     const int w = bmp.Width();
     int left = w, right = 0, top = -1, bottom = 0;
@@ -100,10 +99,10 @@ void Rotate90(TBitmap32& bmp)
         const int n = w;
         for (int y = 0; y < n / 2; ++y)
             for (int x = y; x < n - 1 - y; ++x) {
-                TColor32& a = p[std::size_t(y) * n + x];                  // top
-                TColor32& b = p[std::size_t(x) * n + (n - 1 - y)];        // right
+                TColor32& a = p[std::size_t(y) * n + x];                    // top
+                TColor32& b = p[std::size_t(x) * n + (n - 1 - y)];          // right
                 TColor32& c = p[std::size_t(n - 1 - y) * n + (n - 1 - x)];  // bottom
-                TColor32& d = p[std::size_t(n - 1 - x) * n + y];          // left
+                TColor32& d = p[std::size_t(n - 1 - x) * n + y];            // left
                 const TColor32 t = d;
                 d = c;
                 c = b;

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-#include <string>
-#include <vector>
-
 #include "cli/commands.h"
 #include "imaging/bmp.h"
 #include "imaging/file_io.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace huebench {
 namespace {
@@ -76,7 +75,9 @@ TEST_F(ConvertTest, OperationsApplyInTheOrderGiven)
         }
 
     // Four rotations and two vertical flips give the original back.
-    ASSERT_EQ(Run({Path("in.bmp"), Path("c.bmp"), "--rotate", "--flip-v", "--rotate", "--rotate", "--flip-v", "--rotate"}), 0);
+    ASSERT_EQ(Run({Path("in.bmp"), Path("c.bmp"), "--rotate", "--flip-v", "--rotate", "--rotate", "--flip-v",
+                   "--rotate"}),
+              0);
     EXPECT_EQ(LoadBmpFile(Path("c.bmp")), src);
 
     // Crop after a rotation uses the rotated coordinates.
@@ -126,15 +127,15 @@ TEST_F(ConvertTest, ResizeByPercentRoundsHalvesToEven)
         int w, h;
     };
     const Case cases[] = {
-        {"50%", 2, 2},       // 2.5 -> 2, 1.5 -> 2
-        {"30%", 2, 1},       // 1.5 -> 2, 0.9 -> 1
-        {"100%", 5, 3},      // unchanged
-        {"33.4%", 2, 1},     // 1.67 -> 2, 1.002 -> 1
-        {"7x1", 7, 1},
-        {"1X9", 1, 9},
+        {"50%", 2, 2},    // 2.5 -> 2, 1.5 -> 2
+        {"30%", 2, 1},    // 1.5 -> 2, 0.9 -> 1
+        {"100%", 5, 3},   // unchanged
+        {"33.4%", 2, 1},  // 1.67 -> 2, 1.002 -> 1
+        {"7x1", 7, 1},   {"1X9", 1, 9},
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(Run({Path("in.bmp"), Path("r.bmp"), "--resize", c.arg, "--kernel", "box"}), 0) << c.arg << err_;
+        ASSERT_EQ(Run({Path("in.bmp"), Path("r.bmp"), "--resize", c.arg, "--kernel", "box"}), 0)
+            << c.arg << err_;
         const TBitmap32 r = LoadBmpFile(Path("r.bmp"));
         EXPECT_EQ(r.Width(), c.w) << c.arg;
         EXPECT_EQ(r.Height(), c.h) << c.arg;

@@ -1,14 +1,12 @@
 #include "imaging/bmp.h"
-
-#include <gtest/gtest.h>
+#include "imaging/file_io.h"
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
+#include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
-
-#include "imaging/file_io.h"
 
 namespace huebench {
 namespace {
@@ -32,9 +30,9 @@ struct TBmpSpec {
     std::int32_t width = 0, height = 0;
     int bpp = 24;
     std::uint32_t compression = 0;
-    std::vector<std::uint32_t> masks = {};     // inside a V4/V5 header, or after a 40-byte one
-    std::vector<std::uint32_t> palette = {};   // 4-byte entries
-    std::vector<Bytes> rows = {};              // as stored, padding included
+    std::vector<std::uint32_t> masks = {};    // inside a V4/V5 header, or after a 40-byte one
+    std::vector<std::uint32_t> palette = {};  // 4-byte entries
+    std::vector<Bytes> rows = {};             // as stored, padding included
 };
 
 Bytes Build(const TBmpSpec& s)
@@ -86,11 +84,15 @@ TEST(BmpStream, WritesTheClipboardLayoutByteForByte)
     b.SetPixel(1, 1, 0xFF000000);
     const Bytes s = WriteBmpStream(b);
     const Bytes want = {
-        'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,          // file header: 54 + 16 bytes
-        40, 0, 0, 0, 2, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF,          // info size, width, height -2
-        1, 0, 32, 0, 0, 0, 0, 0, 16, 0, 0, 0,                     // planes, bits, BI_RGB, image size
-        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,           // resolutions, colors
-        0x44, 0x33, 0x22, 0x11, 0xFF, 0xFF, 0xFF, 0x00,           // top row first, B G R A
+        'B',  'M',  70,   0,    0,    0,    0,    0,    0,    0,    54,   0,    0, 0,  // file header: 54 + 16
+                                                                                       // bytes
+        40,   0,    0,    0,    2,    0,    0,    0,    0xFE, 0xFF, 0xFF, 0xFF,  // info size, width, height
+                                                                                 // -2
+        1,    0,    32,   0,    0,    0,    0,    0,    16,   0,    0,    0,  // planes, bits, BI_RGB, image
+                                                                              // size
+        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0, 0, 0,
+        0,                                               // resolutions, colors
+        0x44, 0x33, 0x22, 0x11, 0xFF, 0xFF, 0xFF, 0x00,  // top row first, B G R A
         0x03, 0x02, 0x01, 0x80, 0x00, 0x00, 0x00, 0xFF,
     };
     EXPECT_EQ(s, want);
@@ -111,43 +113,78 @@ TEST(BmpRead, VariantsOtherProgramsWrite)
     };
     const Case cases[] = {
         {"24-bit bottom-up, rows padded to 4 bytes",
-         {.width = 3, .height = 2, .bpp = 24,
+         {.width = 3,
+          .height = 2,
+          .bpp = 24,
           .rows = {{0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}, {255, 255, 255, 0, 0, 0, 1, 2, 3, 0, 0, 0}}},
-         {white, 0xFF000000, 0xFF030201, red, green, blue}, false},
+         {white, 0xFF000000, 0xFF030201, red, green, blue},
+         false},
         {"32-bit BI_RGB bottom-up keeps alpha",
          {.width = 1, .height = 2, .bpp = 32, .rows = {{1, 2, 3, 0}, {4, 5, 6, 0x80}}},
-         {0x80060504, 0x00030201}, true},
+         {0x80060504, 0x00030201},
+         true},
         {"32-bit BI_RGB with every alpha byte 0 is opaque",
          {.width = 2, .height = -1, .bpp = 32, .rows = {{1, 2, 3, 0, 4, 5, 6, 0}}},
-         {0xFF030201, 0xFF060504}, false},
+         {0xFF030201, 0xFF060504},
+         false},
         {"V5 bit fields with an alpha mask",
-         {.infoSize = 124, .width = 1, .height = -2, .bpp = 32, .compression = 3,
-          .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, .rows = {{1, 2, 3, 4}, {5, 6, 7, 0}}},
-         {0x04030201, 0x00070605}, true},
+         {.infoSize = 124,
+          .width = 1,
+          .height = -2,
+          .bpp = 32,
+          .compression = 3,
+          .masks = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+          .rows = {{1, 2, 3, 4}, {5, 6, 7, 0}}},
+         {0x04030201, 0x00070605},
+         true},
         {"V4 bit fields in another byte order",
-         {.infoSize = 108, .width = 1, .height = 1, .bpp = 32, .compression = 3,
-          .masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000}, .rows = {{0x11, 0x22, 0x33, 0x44}}},
-         {0x44112233}, true},
+         {.infoSize = 108,
+          .width = 1,
+          .height = 1,
+          .bpp = 32,
+          .compression = 3,
+          .masks = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000},
+          .rows = {{0x11, 0x22, 0x33, 0x44}}},
+         {0x44112233},
+         true},
         {"bit fields after a 40-byte header, no alpha mask",
-         {.width = 1, .height = 1, .bpp = 32, .compression = 3,
-          .masks = {0x00FF0000, 0x0000FF00, 0x000000FF}, .rows = {{1, 2, 3, 0}}},
-         {0xFF030201}, false},
+         {.width = 1,
+          .height = 1,
+          .bpp = 32,
+          .compression = 3,
+          .masks = {0x00FF0000, 0x0000FF00, 0x000000FF},
+          .rows = {{1, 2, 3, 0}}},
+         {0xFF030201},
+         false},
         {"16-bit 5-6-5 bit fields scale to 8 bits",
-         {.width = 2, .height = 1, .bpp = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F},
+         {.width = 2,
+          .height = 1,
+          .bpp = 16,
+          .compression = 3,
+          .masks = {0xF800, 0x07E0, 0x001F},
           .rows = {{0x00, 0xF8, 0x1F, 0x00}}},
-         {red, blue}, false},
+         {red, blue},
+         false},
         {"16-bit BI_RGB is 5-5-5",
          {.width = 2, .height = 1, .bpp = 16, .rows = {{0xE0, 0x03, 0xFF, 0x7F}}},
-         {green, white}, false},
+         {green, white},
+         false},
         {"8-bit palette, short palette reads missing entries as black",
          {.width = 3, .height = 1, .bpp = 8, .palette = {0x00FF0000, 0x0000FF00}, .rows = {{1, 0, 7, 0}}},
-         {green, red, 0xFF000000}, false},
+         {green, red, 0xFF000000},
+         false},
         {"4-bit and odd width",
-         {.width = 3, .height = 1, .bpp = 4, .palette = {0x000000FF, 0x00FFFFFF}, .rows = {{0x10, 0x10, 0, 0}}},
-         {white, blue, white}, false},
+         {.width = 3,
+          .height = 1,
+          .bpp = 4,
+          .palette = {0x000000FF, 0x00FFFFFF},
+          .rows = {{0x10, 0x10, 0, 0}}},
+         {white, blue, white},
+         false},
         {"1-bit",
          {.width = 10, .height = 1, .bpp = 1, .palette = {0, 0x00FFFFFF}, .rows = {{0xA0, 0x40, 0, 0}}},
-         {white, 0xFF000000, white, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, white},
+         {white, 0xFF000000, white, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000,
+          white},
          false},
     };
     for (const Case& c : cases) {
@@ -190,16 +227,22 @@ TEST(BmpRead, BadAndUnsupportedStreamsFailCleanly)
     badOffset[10] = 200;
     const Case cases[] = {
         {"not a BMP", {'P', 'K', 3, 4}, false},
-        {"run-length encoded", Build({.width = 1, .height = 1, .bpp = 8, .compression = 1, .rows = {Bytes(4)}}), true},
-        {"embedded PNG", Build({.width = 1, .height = 1, .bpp = 0, .compression = 5, .rows = {Bytes(4)}}), true},
+        {"run-length encoded",
+         Build({.width = 1, .height = 1, .bpp = 8, .compression = 1, .rows = {Bytes(4)}}), true},
+        {"embedded PNG", Build({.width = 1, .height = 1, .bpp = 0, .compression = 5, .rows = {Bytes(4)}}),
+         true},
         {"width 0", Build({.width = 0, .height = 1, .bpp = 24}), false},
         {"height 0", Build({.width = 1, .height = 0, .bpp = 24}), false},
         {"negative width", Build({.width = -4, .height = 1, .bpp = 24, .rows = {Bytes(64)}}), false},
-        {"beyond the pixel budget", Build({.width = 1 << 20, .height = 1 << 20, .bpp = 32, .rows = {Bytes(64)}}), false},
+        {"beyond the pixel budget",
+         Build({.width = 1 << 20, .height = 1 << 20, .bpp = 32, .rows = {Bytes(64)}}), false},
         {"2 bits per pixel", Build({.width = 1, .height = 1, .bpp = 2, .rows = {Bytes(4)}}), false},
         {"pixel offset past the end", badOffset, false},
         {"odd header size", Build({.infoSize = 20, .width = 1, .height = 1, .rows = {Bytes(4)}}), true},
-        {"bit fields with 24 bits", Build({.width = 1, .height = 1, .bpp = 24, .compression = 3, .masks = {1, 2, 4}, .rows = {Bytes(4)}}), true},
+        {"bit fields with 24 bits",
+         Build(
+             {.width = 1, .height = 1, .bpp = 24, .compression = 3, .masks = {1, 2, 4}, .rows = {Bytes(4)}}),
+         true},
     };
     for (const Case& c : cases) {
         try {
@@ -221,6 +264,7 @@ TEST(BmpWrite, EveryFormatReadsBack)
     EXPECT_EQ(DecodeBmp(EncodeBmp(b, TBmpFormat::Argb32V5), &info), b);
     EXPECT_TRUE(info.HasAlpha);
     EXPECT_EQ(DecodeBmp(EncodeBmp(b, TBmpFormat::Argb32TopDown), &info), b);
+    EXPECT_THROW(EncodeBmp(TBitmap32(), TBmpFormat::Rgb24), std::invalid_argument);
     const Bytes rgb = EncodeBmp(b, TBmpFormat::Rgb24);
     EXPECT_EQ(rgb.size(), 54u + 2 * 12);
     const TBitmap32 opaque = DecodeBmp(rgb, &info);
@@ -271,7 +315,8 @@ TEST_F(FileTest, FailuresLeaveNothingBehindAndNameThePath)
     }
     // A folder as target: refused, the folder untouched.
     std::filesystem::create_directory(dir_ / "d.bmp");
-    EXPECT_THROW(SaveBmpFile((dir_ / "d.bmp").string(), TBitmap32(1, 1), TBmpFormat::Rgb24), std::runtime_error);
+    EXPECT_THROW(SaveBmpFile((dir_ / "d.bmp").string(), TBitmap32(1, 1), TBmpFormat::Rgb24),
+                 std::runtime_error);
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "d.bmp"));
     // A corrupt file names itself in the error.
     const std::string junk = (dir_ / "junk.bmp").string();

@@ -1,8 +1,7 @@
 #include "imaging/draw.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -91,17 +90,16 @@ TEST(Grayscale, KeepsAlphaAndUsesLumaWeights)
 TEST(Fills, ClippedRectanglesAndInclusiveLines)
 {
     TBitmap32 b(5, 4, kW);
-    FillRect(b, -3, -3, 2, 2, kK);                  // clipped at the top-left
-    FillRect(b, 3, 1, 1, 3, kR);                    // reversed: draws nothing
-    HorzLine(b, 4, 3, 2, kR);                       // both ends included, any order
+    FillRect(b, -3, -3, 2, 2, kK);  // clipped at the top-left
+    FillRect(b, 3, 1, 1, 3, kR);    // reversed: draws nothing
+    HorzLine(b, 4, 3, 2, kR);       // both ends included, any order
     VertLine(b, 4, -100, 1, kR);
-    HorzLine(b, 0, 7, 4, kR);                       // outside: nothing
-    VertLine(b, INT32_MAX, 0, INT32_MAX, kR);       // far outside: nothing, no overflow
-    EXPECT_EQ(Picture(b, {{kW, '.'}, {kK, '#'}, {kR, 'r'}}),
-              "##..r\n"
-              "##..r\n"
-              ".....\n"
-              "..rrr\n");
+    HorzLine(b, 0, 7, 4, kR);                  // outside: nothing
+    VertLine(b, INT32_MAX, 0, INT32_MAX, kR);  // far outside: nothing, no overflow
+    EXPECT_EQ(Picture(b, {{kW, '.'}, {kK, '#'}, {kR, 'r'}}), "##..r\n"
+                                                             "##..r\n"
+                                                             ".....\n"
+                                                             "..rrr\n");
 }
 
 TEST(Fills, LinesInEveryDirectionCoverBothEnds)
@@ -110,12 +108,11 @@ TEST(Fills, LinesInEveryDirectionCoverBothEnds)
     Line(b, 0, 0, 4, 4, kK);
     Line(b, 4, 0, 0, 4, kR);
     Line(b, -10, 2, 20, 2, kK);  // clipped horizontal through the middle
-    EXPECT_EQ(Picture(b, {{kW, '.'}, {kK, '#'}, {kR, 'r'}}),
-              "#...r\n"
-              ".#.r.\n"
-              "#####\n"
-              ".r.#.\n"
-              "r...#\n");
+    EXPECT_EQ(Picture(b, {{kW, '.'}, {kK, '#'}, {kR, 'r'}}), "#...r\n"
+                                                             ".#.r.\n"
+                                                             "#####\n"
+                                                             ".r.#.\n"
+                                                             "r...#\n");
     TBitmap32 steep(3, 5, kW);
     Line(steep, 2, 4, 0, 0, kK);
     EXPECT_EQ(Picture(steep, {{kW, '.'}, {kK, '#'}}), "#..\n#..\n.#.\n.#.\n..#\n");

@@ -1,7 +1,6 @@
 #include "imaging/operations.h"
 
 #include <gtest/gtest.h>
-
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,7 +9,8 @@ namespace huebench {
 namespace {
 
 // A bitmap from rows of letters; each letter maps to a color.
-TBitmap32 FromPicture(const std::vector<std::string>& rows, const std::vector<std::pair<char, TColor32>>& legend)
+TBitmap32 FromPicture(const std::vector<std::string>& rows,
+                      const std::vector<std::pair<char, TColor32>>& legend)
 {
     TBitmap32 b(int(rows.empty() ? 0 : rows[0].size()), int(rows.size()));
     for (int y = 0; y < b.Height(); ++y)
@@ -32,7 +32,8 @@ TBitmap32 Numbered(int w, int h)
 }
 
 const std::vector<std::pair<char, TColor32>> kLegend = {
-    {'.', 0x00000000}, {',', 0x00FFFFFF}, {'w', 0xFFFFFFFF}, {'v', 0x40FFFFFF}, {'k', 0xFF000000}, {'r', 0xFFFF0000},
+    {'.', 0x00000000}, {',', 0x00FFFFFF}, {'w', 0xFFFFFFFF},
+    {'v', 0x40FFFFFF}, {'k', 0xFF000000}, {'r', 0xFFFF0000},
 };
 
 TEST(GetContentBounds, BackgroundRules)
@@ -44,18 +45,34 @@ TEST(GetContentBounds, BackgroundRules)
         TRect want;
     };
     const Case cases[] = {
-        {"transparent: alpha only, colors ignored", {",....", "..r..", "....v", "....."}, 0x00000000, {2, 1, 5, 3}},
-        {"transparent background of another color still means alpha", {"w...", "...."}, 0x00FF0000, {0, 0, 1, 1}},
-        {"opaque: colors only, alpha ignored", {"wwwvw", "wkwww", "ww,wr", "wwwww"}, 0xFFFFFFFF, {1, 1, 5, 3}},
-        {"the skip must not miss a pixel further right", {"wwrrrrwww", "wwwwrwwwr", "wwwwwwwww"}, 0xFFFFFFFF, {2, 0, 9, 2}},
-        {"a pixel left of the found rectangle on a later row", {"wwwwrw", "wwwwww", "rwwwww"}, 0xFFFFFFFF, {0, 0, 5, 3}},
+        {"transparent: alpha only, colors ignored",
+         {",....", "..r..", "....v", "....."},
+         0x00000000,
+         {2, 1, 5, 3}},
+        {"transparent background of another color still means alpha",
+         {"w...", "...."},
+         0x00FF0000,
+         {0, 0, 1, 1}},
+        {"opaque: colors only, alpha ignored",
+         {"wwwvw", "wkwww", "ww,wr", "wwwww"},
+         0xFFFFFFFF,
+         {1, 1, 5, 3}},
+        {"the skip must not miss a pixel further right",
+         {"wwrrrrwww", "wwwwrwwwr", "wwwwwwwww"},
+         0xFFFFFFFF,
+         {2, 0, 9, 2}},
+        {"a pixel left of the found rectangle on a later row",
+         {"wwwwrw", "wwwwww", "rwwwww"},
+         0xFFFFFFFF,
+         {0, 0, 5, 3}},
         {"background only", {"www", "wvw"}, 0xFFFFFFFF, {}},
         {"all transparent", {"..", ",,"}, 0x00000000, {}},
         {"single pixel image", {"r"}, 0xFFFFFFFF, {0, 0, 1, 1}},
     };
     for (const Case& c : cases) {
         const TRect r = GetContentBounds(FromPicture(c.rows, kLegend), c.background);
-        EXPECT_EQ(r, c.want) << c.name << ": got " << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+        EXPECT_EQ(r, c.want) << c.name << ": got " << r.Left << "," << r.Top << "," << r.Right << ","
+                             << r.Bottom;
     }
     EXPECT_TRUE(GetContentBounds(TBitmap32(), 0).IsEmpty());
     EXPECT_TRUE(GetContentBounds(TBitmap32(), 0xFFFFFFFF).IsEmpty());
@@ -124,7 +141,8 @@ TEST(Rotate90, ClockwiseForWideTallAndSquareAndFourTurnsRestore)
         ASSERT_EQ(b.Height(), w);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                ASSERT_EQ(b.Pixel(h - 1 - y, x), orig.Pixel(x, y)) << w << "x" << h << " at " << x << "," << y;
+                ASSERT_EQ(b.Pixel(h - 1 - y, x), orig.Pixel(x, y))
+                    << w << "x" << h << " at " << x << "," << y;
         Rotate90(b);
         Rotate90(b);
         Rotate90(b);
