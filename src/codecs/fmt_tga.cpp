@@ -111,6 +111,10 @@ bool ReadPixelStream(TSpanReader& r, bool rle, std::size_t count, std::size_t bp
         out.assign(bytes.begin(), bytes.end());
         return true;
     }
+    // A packet of at least two bytes gives at most 128 pixels: refuse a stream far too short
+    // before reserving memory for it.
+    if (count > r.Remaining() / 2 * 128 + 128)
+        return false;
     out.clear();
     out.reserve(total);
     while (out.size() < total) {
