@@ -337,7 +337,8 @@ bool DecodePsd(std::span<const std::uint8_t> data, TImageRecord& out)
     if (!ReadHeader(r, h) || !Section(r, colorData) || !Section(r, resources) || !Section(r, layers))
         return false;
     const int base = BaseChannels(h.Mode);
-    const bool alpha = h.Channels > base && LayerCount(layers) < 0;
+    // Bitmap mode (1 bit) has no alpha; an extra channel there is not transparency.
+    const bool alpha = h.Mode != kBitmap && h.Channels > base && LayerCount(layers) < 0;
     const int channels = base + (alpha ? 1 : 0);
 
     std::vector<TColor32> palette;
