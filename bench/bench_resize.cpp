@@ -2,8 +2,8 @@
 // bench/compare-resize:
 //   bench_resize --write-raw=FILE           writes the picture as raw R G B A bytes
 //   bench_resize --once=KERNEL,W,H,THREADS --input=FILE
-//                                            one resize in a fresh process: prints "ms=<time>
-//                                            maxrss_kb=<peak resident memory>"
+//                                            one resize in a fresh process: prints "ms=<wall>
+//                                            cpu_ms=<all threads> peak_kb=<peak resident memory>"
 // Anything else goes to Google Benchmark (--benchmark_filter=..., --benchmark_format=json, ...).
 #include <benchmark/benchmark.h>
 
@@ -103,6 +103,26 @@ bool WriteRaw(const std::string& path)
     return bool(out);
 }
 
+// User + system time of the whole process, every thread.
+double CpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return (double(u.ru_utime.tv_sec) + double(u.ru_stime.tv_sec)) * 1e3 +
+           (double(u.ru_utime.tv_usec) + double(u.ru_stime.tv_usec)) / 1e3;
+}
+
+// Peak resident memory of this process image (ru_maxrss would carry the parent's over exec).
+long PeakKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
 int Once(const std::string& spec, const std::string& input)
 {
     char kernel[32] = {};
@@ -124,13 +144,14 @@ int Once(const std::string& spec, const std::string& input)
             src.SetPixel(x, y, MakeColor32(bytes[4 * x], bytes[4 * x + 1], bytes[4 * x + 2], bytes[4 * x + 3]));
     }
 
+    const double cpu0 = CpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     TBitmap32 out = Resample(src, w, h, *FindKernel(kernel), TResampleOptions{threads, false});
     const auto t1 = std::chrono::steady_clock::now();
+    const double cpu1 = CpuMs();
     benchmark::DoNotOptimize(out.Bits());
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("ms=%.3f maxrss_kb=%ld\n", std::chrono::duration<double, std::milli>(t1 - t0).count(), usage.ru_maxrss);
+    std::printf("ms=%.3f cpu_ms=%.3f peak_kb=%ld\n", std::chrono::duration<double, std::milli>(t1 - t0).count(),
+                cpu1 - cpu0, PeakKb());
     return 0;
 }
 

@@ -194,18 +194,6 @@ void VertOpaque16(const TInter* const* rows, TColor32* dst, int width, const std
     }
 }
 
-// Alpha-weighted sums (colour times alpha times weight, and alpha times weight) to a pixel of
-// straight colour; unit is what one full weight times a full-scale alpha sums to.
-inline TColor32 PackAlpha8(float b, float g, float r, float a, float unit)
-{
-    const long av = std::lrint(a * (255.0f / unit));
-    if (av <= 0)
-        return 0;  // fully transparent: no colour to keep
-    const float inv = 1.0f / a;
-    return (TColor32(std::min(av, 255L)) << 24) | (TColor32(Clamp8(int(std::lrint(r * inv)))) << 16) |
-           (TColor32(Clamp8(int(std::lrint(g * inv)))) << 8) | TColor32(Clamp8(int(std::lrint(b * inv))));
-}
-
 template <typename Out>
 inline void HorzAlphaT(const TColor32* src, Out* dst, int dstWidth, const TAxisWeights& ax)
 {
@@ -213,31 +201,23 @@ inline void HorzAlphaT(const TColor32* src, Out* dst, int dstWidth, const TAxisW
     for (int i = 0; i < dstWidth; ++i) {
         const TColor32* s = src + ax.Start[i];
         const std::int16_t* w = ax.Weights.data() + std::size_t(i) * std::size_t(taps);
-        float b = 0, g = 0, r = 0, a = 0;
+        // Even and odd taps summed apart, as the SIMD filter does, so both give the same floats.
+        float sum[2][4] = {};
         for (int t = 0; t < taps; ++t) {
             const TColor32 p = s[t];
             const float wa = float(w[t]) * float(p >> 24);
-            b += wa * float(p & 0xFF);
-            g += wa * float((p >> 8) & 0xFF);
-            r += wa * float((p >> 16) & 0xFF);
-            a += wa;
+            float* acc = sum[t & 1];
+            acc[0] += wa * float(p & 0xFF);
+            acc[1] += wa * float((p >> 8) & 0xFF);
+            acc[2] += wa * float((p >> 16) & 0xFF);
+            acc[3] += wa;
         }
-        if constexpr (sizeof(Out) == sizeof(TColor32)) {
-            dst[i] = PackAlpha8(b, g, r, a, float(1 << kWeightBits) * 255.0f);
-        } else {
-            // Straight colour and alpha, both with kInterBits fraction bits.
-            TInter* d = dst + 4 * std::size_t(i);
-            const float alpha = a * (1.0f / float(1 << kHorz16Shift));
-            if (alpha < 0.5f) {
-                d[0] = d[1] = d[2] = d[3] = 0;
-                continue;
-            }
-            const float scale = float(1 << kInterBits) / a;
-            d[0] = ClampInter(int(std::lrint(b * scale)));
-            d[1] = ClampInter(int(std::lrint(g * scale)));
-            d[2] = ClampInter(int(std::lrint(r * scale)));
-            d[3] = ClampInter(int(std::lrint(alpha)));
-        }
+        const float total[4] = {sum[0][0] + sum[1][0], sum[0][1] + sum[1][1], sum[0][2] + sum[1][2],
+                                sum[0][3] + sum[1][3]};
+        if constexpr (sizeof(Out) == sizeof(TColor32))
+            dst[i] = FinishAlpha8(total);
+        else
+            FinishAlpha16(total, dst + 4 * std::size_t(i));
     }
 }
 
@@ -254,39 +234,74 @@ void HorzAlpha16(const TColor32* src, TInter* dst, int dstWidth, const TAxisWeig
 void VertAlpha8(const TColor32* const* rows, TColor32* dst, int width, const std::int16_t* w, int taps)
 {
     for (int x = 0; x < width; ++x) {
-        float b = 0, g = 0, r = 0, a = 0;
+        float sum[4] = {};
         for (int t = 0; t < taps; ++t) {
             const TColor32 p = rows[t][x];
             const float wa = float(w[t]) * float(p >> 24);
-            b += wa * float(p & 0xFF);
-            g += wa * float((p >> 8) & 0xFF);
-            r += wa * float((p >> 16) & 0xFF);
-            a += wa;
+            sum[0] += wa * float(p & 0xFF);
+            sum[1] += wa * float((p >> 8) & 0xFF);
+            sum[2] += wa * float((p >> 16) & 0xFF);
+            sum[3] += wa;
         }
-        dst[x] = PackAlpha8(b, g, r, a, float(1 << kWeightBits) * 255.0f);
+        dst[x] = FinishAlpha8(sum);
     }
 }
 
 void VertAlpha16(const TInter* const* rows, TColor32* dst, int width, const std::int16_t* w, int taps)
 {
-    constexpr float toColour = 1.0f / float(1 << kInterBits);
     for (int x = 0; x < width; ++x) {
-        float b = 0, g = 0, r = 0, a = 0;
+        float sum[4] = {};
         for (int t = 0; t < taps; ++t) {
             const TInter* p = rows[t] + 4 * std::size_t(x);
             const float wa = float(w[t]) * float(p[3]);
-            b += wa * float(p[0]);
-            g += wa * float(p[1]);
-            r += wa * float(p[2]);
-            a += wa;
+            sum[0] += wa * float(p[0]);
+            sum[1] += wa * float(p[1]);
+            sum[2] += wa * float(p[2]);
+            sum[3] += wa;
         }
-        // Colour sums carry one more kInterBits factor than the alpha sum.
-        dst[x] = PackAlpha8(b * toColour, g * toColour, r * toColour, a,
-                            float(1 << kWeightBits) * float(255 << kInterBits));
+        dst[x] = FinishAlpha8From16(sum);
     }
 }
 
 }  // namespace
+
+// Sums of colour x alpha x weight and of alpha x weight from 8-bit pixels. Floats are clamped
+// before rounding so no conversion can overflow.
+TColor32 FinishAlpha8(const float sum[4])
+{
+    const float a = sum[3];
+    const long av = std::lrint(a * (1.0f / float(1 << kWeightBits)));
+    if (av <= 0)
+        return 0;  // fully transparent: no colour to keep
+    const float inv = 1.0f / a;
+    auto ch = [&](float v) { return TColor32(Clamp8(int(std::lrint(std::clamp(v * inv, -1.0f, 256.0f))))); };
+    return (TColor32(std::min(av, 255L)) << 24) | (ch(sum[2]) << 16) | (ch(sum[1]) << 8) | ch(sum[0]);
+}
+
+// The same sums to an intermediate pixel: straight colour and alpha with kInterBits fractions.
+void FinishAlpha16(const float sum[4], TInter* out)
+{
+    const float alpha = sum[3] * (1.0f / float(1 << kHorz16Shift));
+    if (alpha < 0.5f) {
+        out[0] = out[1] = out[2] = out[3] = 0;
+        return;
+    }
+    const float scale = float(1 << kInterBits) / sum[3];
+    auto ch = [](float v) { return TInter(std::lrint(std::clamp(v, -32768.0f, 32767.0f))); };
+    out[0] = ch(sum[0] * scale);
+    out[1] = ch(sum[1] * scale);
+    out[2] = ch(sum[2] * scale);
+    out[3] = ch(alpha);
+}
+
+// Sums over intermediate pixels: alpha carries kInterBits fraction bits, the colour sums twice
+// that (intermediate alpha times intermediate colour).
+TColor32 FinishAlpha8From16(const float sum[4])
+{
+    constexpr float once = 1.0f / float(1 << kInterBits), twice = once * once;
+    const float scaled[4] = {sum[0] * twice, sum[1] * twice, sum[2] * twice, sum[3] * once};
+    return FinishAlpha8(scaled);
+}
 
 void VertOpaque8Scalar(const TColor32* const* rows, TColor32* dst, int width, const std::int16_t* w, int taps)
 {
@@ -314,20 +329,19 @@ bool RowOpaqueScalar(const TColor32* row, int width)
 const TRowFilters kOpaqueScalar = {HorzOpaque8, HorzOpaque16, VertOpaque8Scalar, VertOpaque16, RowOpaqueScalar};
 const TRowFilters kAlphaScalar = {HorzAlpha8, HorzAlpha16, VertAlpha8, VertAlpha16, RowOpaqueScalar};
 
+const TRowFilters& PickFilters(bool alpha, bool scalar)
+{
+    const bool simd = !scalar && HaveAvx2();
+    if (alpha)
+        return simd ? kAlphaAvx2 : kAlphaScalar;
+    return simd ? kOpaqueAvx2 : kOpaqueScalar;
+}
+
 }  // namespace resample
 
 namespace {
 
 using namespace resample;
-
-const TRowFilters& PickFilters(bool alpha, bool scalar)
-{
-    if (alpha)
-        return kAlphaScalar;
-    if (!scalar && HaveAvx2())
-        return kOpaqueAvx2;
-    return kOpaqueScalar;
-}
 
 // How rows pass between the two passes.
 enum class TRing {

@@ -1,6 +1,7 @@
 // AVX2 versions of the opaque row filters. They do the very same integer arithmetic as the scalar
 // filters (16-bit samples times 16-bit weights summed in int32 by pmaddwd, then the same rounding
 // shift and clamp), so their results match bit for bit.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -216,9 +217,128 @@ __attribute__((target("avx2"))) bool RowOpaque(const TColor32* row, int width)
     return RowOpaqueScalar(row + x, width - x);
 }
 
+// Alpha-weighted filters in float, lane for lane the scalar ones' arithmetic (same products, same
+// order of sums, no fused multiply-add), so the results match bit for bit. Each pixel becomes
+// B G R 1 times weight x alpha: the fourth lane sums weight x alpha.
+__attribute__((target("avx2"))) inline __m256 AlphaTerm(__m256 v, __m256 w)
+{
+    const __m256 wa = _mm256_mul_ps(w, _mm256_permute_ps(v, 0xFF));
+    return _mm256_mul_ps(wa, _mm256_blend_ps(v, _mm256_set1_ps(1.0f), 0x88));
+}
+
+// Even taps in the low lane, odd taps in the high lane, then the two added: as the scalar filter.
+template <typename Out>
+__attribute__((target("avx2"))) void HorzAlpha(const TColor32* src, Out* dst, int dstWidth, const TAxisWeights& ax)
+{
+    const int taps = ax.Taps;
+    const __m256i pairIndex = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    for (int i = 0; i < dstWidth; ++i) {
+        const TColor32* s = src + ax.Start[i];
+        const std::int16_t* w = ax.Weights.data() + std::size_t(i) * std::size_t(taps);
+        __m256 acc = _mm256_setzero_ps();
+        int t = 0;
+        for (; t + 2 <= taps; t += 2) {
+            const __m256 v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + t))));
+            const __m256 wv = _mm256_cvtepi32_ps(
+                _mm256_permutevar8x32_epi32(_mm256_cvtepi16_epi32(WeightPair(w + t)), pairIndex));
+            acc = _mm256_add_ps(acc, AlphaTerm(v, wv));
+        }
+        if (t < taps) {
+            const __m256 v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_cvtsi32_si128(int(s[t]))));
+            const __m256 wv = _mm256_setr_ps(w[t], w[t], w[t], w[t], 0, 0, 0, 0);
+            acc = _mm256_add_ps(acc, AlphaTerm(v, wv));
+        }
+        alignas(16) float sum[4];
+        _mm_store_ps(sum, _mm_add_ps(_mm256_castps256_ps128(acc), _mm256_extractf128_ps(acc, 1)));
+        if constexpr (sizeof(Out) == sizeof(TColor32))
+            dst[i] = FinishAlpha8(sum);
+        else
+            FinishAlpha16(sum, dst + 4 * std::size_t(i));
+    }
+}
+
+__attribute__((target("avx2"))) void HorzAlpha8(const TColor32* src, TColor32* dst, int dstWidth, const TAxisWeights& ax)
+{
+    HorzAlpha(src, dst, dstWidth, ax);
+}
+
+__attribute__((target("avx2"))) void HorzAlpha16(const TColor32* src, TInter* dst, int dstWidth, const TAxisWeights& ax)
+{
+    HorzAlpha(src, dst, dstWidth, ax);
+}
+
+template <typename In>
+__attribute__((target("avx2"))) inline __m256 LoadTwo(const In* p)
+{
+    if constexpr (sizeof(In) == sizeof(TColor32))
+        return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+    else
+        return _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+}
+
+// Two pixels per 256-bit lane pair, four per step; taps in order, as the scalar filter.
+template <typename In>
+__attribute__((target("avx2"))) void VertAlpha(const In* const* rows, TColor32* dst, int width, const std::int16_t* w,
+                                               int taps)
+{
+    constexpr std::size_t step = sizeof(In) == sizeof(TColor32) ? 1 : 4;  // In elements per pixel
+    alignas(32) float sum[16];
+    int x = 0;
+    for (; x < width; x += 4) {
+        const int n = std::min(4, width - x);
+        __m256 a0 = _mm256_setzero_ps(), a1 = _mm256_setzero_ps();
+        if (n == 4) {
+            for (int t = 0; t < taps; ++t) {
+                const __m256 wv = _mm256_set1_ps(float(w[t]));
+                const In* p = rows[t] + step * std::size_t(x);
+                a0 = _mm256_add_ps(a0, AlphaTerm(LoadTwo(p), wv));
+                a1 = _mm256_add_ps(a1, AlphaTerm(LoadTwo(p + 2 * step), wv));
+            }
+        } else {
+            // The last one to three pixels: one at a time in the low lane.
+            for (int k = 0; k < n; ++k) {
+                __m256 acc = _mm256_setzero_ps();
+                for (int t = 0; t < taps; ++t) {
+                    const In* p = rows[t] + step * std::size_t(x + k);
+                    __m256 v;
+                    if constexpr (sizeof(In) == sizeof(TColor32))
+                        v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_cvtsi32_si128(int(*p))));
+                    else
+                        v = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
+                    acc = _mm256_add_ps(acc, AlphaTerm(v, _mm256_set1_ps(float(w[t]))));
+                }
+                _mm_store_ps(sum + 4 * k, _mm256_castps256_ps128(acc));
+            }
+        }
+        if (n == 4) {
+            _mm256_store_ps(sum, a0);
+            _mm256_store_ps(sum + 8, a1);
+        }
+        for (int k = 0; k < n; ++k) {
+            if constexpr (sizeof(In) == sizeof(TColor32))
+                dst[x + k] = FinishAlpha8(sum + 4 * k);
+            else
+                dst[x + k] = FinishAlpha8From16(sum + 4 * k);
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void VertAlpha8(const TColor32* const* rows, TColor32* dst, int width,
+                                                const std::int16_t* w, int taps)
+{
+    VertAlpha(rows, dst, width, w, taps);
+}
+
+__attribute__((target("avx2"))) void VertAlpha16(const TInter* const* rows, TColor32* dst, int width,
+                                                 const std::int16_t* w, int taps)
+{
+    VertAlpha(rows, dst, width, w, taps);
+}
+
 }  // namespace
 
 const TRowFilters kOpaqueAvx2 = {Horz8, Horz16, Vert8, Vert16, RowOpaque};
+const TRowFilters kAlphaAvx2 = {HorzAlpha8, HorzAlpha16, VertAlpha8, VertAlpha16, RowOpaque};
 
 #else
 
@@ -227,6 +347,7 @@ bool HaveAvx2()
     return false;
 }
 const TRowFilters kOpaqueAvx2 = {nullptr, nullptr, nullptr, nullptr, nullptr};
+const TRowFilters kAlphaAvx2 = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
 #endif
 

@@ -50,9 +50,16 @@ extern const TRowFilters kOpaqueScalar;
 extern const TRowFilters kAlphaScalar;
 // The opaque filters with AVX2, bit for bit the same results; only use them when HaveAvx2().
 extern const TRowFilters kOpaqueAvx2;
+extern const TRowFilters kAlphaAvx2;
 bool HaveAvx2();
+// The filters for an image: alpha-weighted or direct, scalar reference or the fastest the CPU has.
+const TRowFilters& PickFilters(bool alpha, bool scalar);
 
-// Helpers the SIMD filters share with the scalar ones.
+// Helpers the SIMD filters share with the scalar ones. The alpha ones turn the four sums of one
+// pixel (colour x alpha x weight for B G R, alpha x weight) into the pixel.
+TColor32 FinishAlpha8(const float sum[4]);
+void FinishAlpha16(const float sum[4], TInter* out);
+TColor32 FinishAlpha8From16(const float sum[4]);
 void VertOpaque8Scalar(const TColor32* const* rows, TColor32* dst, int width, const std::int16_t* w, int taps);
 bool RowOpaqueScalar(const TColor32* row, int width);
 
