@@ -1,10 +1,10 @@
 // The first byte picks the remembered notation (low 3 bits, 6 and 7 being out of range) and whether
 // the box text is updated; the rest is the color text.
+#include "color/color_parser.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-
-#include "color/color_parser.h"
 
 using namespace huebench;
 
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TColorPageModel page;
     page.Color = 0xB580ED;
     page.Notation = control & 7;
-    page.Alpha = "a";
+    page.Alpha.assign(1, 'a');  // not "1", so that a reset shows
     page.FillColorList(true);
     const TColorPageModel before = page;
 

@@ -2,14 +2,14 @@
 // the program's defaults, and prints what the box would list afterwards.
 #include "cli/cmd_color.h"
 
+#include "cli/commands.h"
+#include "color/color_parser.h"
+
 #include <charconv>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "cli/commands.h"
-#include "color/color_parser.h"
 
 namespace huebench::cli {
 
@@ -108,6 +108,9 @@ int RunColorCommand(int argc, char** argv, std::FILE* out, std::FILE* err)
     return 0;
 }
 
-int CmdColor(int argc, char** argv) { return RunColorCommand(argc, argv, stdout, stderr); }
+int CmdColor(int argc, char** argv)
+{
+    return RunColorCommand(argc, argv, stdout, stderr);
+}
 
 }  // namespace huebench::cli

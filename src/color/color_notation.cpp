@@ -37,7 +37,8 @@ std::array<std::string, kNotationCount> FormatColorNotations(BgrColor color, std
     out[RgbaNotation] = buf + alpha + ")";
     std::snprintf(buf, sizeof buf, "hsl(%u, %u%%, %u%%)", unsigned(hsl.H), unsigned(hsl.S), unsigned(hsl.L));
     out[HslNotation] = buf;
-    std::snprintf(buf, sizeof buf, "hsla(%u, %u%%, %u%%, ", unsigned(hsl.H), unsigned(hsl.S), unsigned(hsl.L));
+    std::snprintf(buf, sizeof buf, "hsla(%u, %u%%, %u%%, ", unsigned(hsl.H), unsigned(hsl.S),
+                  unsigned(hsl.L));
     out[HslaNotation] = buf + alpha + ")";
     std::snprintf(buf, sizeof buf, "$%.2X%.2X%.2X", b, g, r);
     out[BgrHexNotation] = buf;

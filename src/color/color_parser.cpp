@@ -1,14 +1,14 @@
 #include "color/color_parser.h"
 
+#include "color/integer_text.h"
+#include "color/named_colors.h"
+#include "color/text_regex.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
-
-#include "color/integer_text.h"
-#include "color/named_colors.h"
-#include "color/text_regex.h"
 
 namespace huebench {
 
@@ -25,7 +25,8 @@ struct TPatterns {
     TTextRegex RgbaPercent{
         R"(^rgba\(\s*(\d{0,3}\.?\d*)%\s*,\s*(\d{0,3}\.?\d*)%\s*,\s*(\d{0,3}\.?\d*)%\s*,\s*(\d*\.?\d*)\s*\))"};
     TTextRegex Hsl{R"(^hsl\(\s*(-?\d*\.?\d*)\s*,\s*(\d{0,3}\.?\d*)%\s*,\s*(\d{0,3}\.?\d*)%\s*\))"};
-    TTextRegex Hsla{R"(^hsla\(\s*(-?\d*\.?\d*)\s*,\s*(\d{0,3}\.?\d*)%\s*,\s*(\d{0,3}\.?\d*)%\s*,\s*(\d*\.?\d*)\s*\))"};
+    TTextRegex Hsla{
+        R"(^hsla\(\s*(-?\d*\.?\d*)\s*,\s*(\d{0,3}\.?\d*)%\s*,\s*(\d{0,3}\.?\d*)%\s*,\s*(\d*\.?\d*)\s*\))"};
 };
 
 const TPatterns& Patterns()
@@ -102,8 +103,9 @@ std::optional<long double> ReadNumber(std::string_view s)
     if (intDigits <= kBeyondRange) {
         auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
         if (ec == std::errc::result_out_of_range)
-            v = intDigits > 1 || (intDigits == 1 && body[0] != '0') ? std::numeric_limits<long double>::infinity()
-                                                                    : 0.0L;
+            v = intDigits > 1 || (intDigits == 1 && body[0] != '0')
+                    ? std::numeric_limits<long double>::infinity()
+                    : 0.0L;
         else if (ec != std::errc() || ptr != body.data() + body.size())
             return std::nullopt;
     }
@@ -140,7 +142,10 @@ struct TParsed {
     bool SetBox = true;
 };
 
-bool AlphaGroupOk(std::string_view g) { return !g.empty() && g != "."; }
+bool AlphaGroupOk(std::string_view g)
+{
+    return !g.empty() && g != ".";
+}
 
 // The rows, tried in order on the working text.
 std::optional<TParsed> DecideRow(std::string_view t, bool namedColor, std::uint8_t selectedNotation,
@@ -181,15 +186,16 @@ std::optional<TParsed> DecideRow(std::string_view t, bool namedColor, std::uint8
         const auto& g = *m;
         auto r = ReadNumber(g[1]), gr = ReadNumber(g[2]), b = ReadNumber(g[3]);
         if (r && gr && b && *r <= 100 && *gr <= 100 && *b <= 100)
-            return TParsed{MakeBgrColor(PercentToChannel(*r), PercentToChannel(*gr), PercentToChannel(*b)), "1",
-                           RgbNotation, Join({"rgb(", g[1], "%, ", g[2], "%, ", g[3], "%)"})};
+            return TParsed{MakeBgrColor(PercentToChannel(*r), PercentToChannel(*gr), PercentToChannel(*b)),
+                           "1", RgbNotation, Join({"rgb(", g[1], "%, ", g[2], "%, ", g[3], "%)"})};
     }
     if (auto m = p.Rgba.Match(t)) {
         const auto& g = *m;
         const unsigned r = SmallInteger(g[1]), gr = SmallInteger(g[2]), b = SmallInteger(g[3]);
         if (AlphaGroupOk(g[4]) && r <= 255 && gr <= 255 && b <= 255)
-            return TParsed{MakeBgrColor(std::uint8_t(r), std::uint8_t(gr), std::uint8_t(b)), std::string(g[4]),
-                           RgbaNotation, Join({"rgba(", g[1], ", ", g[2], ", ", g[3], ", ", g[4], ")"})};
+            return TParsed{MakeBgrColor(std::uint8_t(r), std::uint8_t(gr), std::uint8_t(b)),
+                           std::string(g[4]), RgbaNotation,
+                           Join({"rgba(", g[1], ", ", g[2], ", ", g[3], ", ", g[4], ")"})};
     }
     if (auto m = p.RgbaPercent.Match(t)) {
         const auto& g = *m;
@@ -282,14 +288,6 @@ constexpr TIdentifier kIdentifiers[] = {
     {"clMenuBar", 0x8000001E},
 };
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 }  // namespace
 
 BgrColor TextToColorDef(std::string_view text, BgrColor defaultColor)
@@ -343,7 +341,8 @@ bool ParseColorText(TColorPageState& page, std::string_view text, bool updateCom
             }
     }
 
-    std::optional<TParsed> parsed = DecideRow(t, typedName.has_value(), page.SelectedNotation(), updateComboText);
+    std::optional<TParsed> parsed =
+        DecideRow(t, typedName.has_value(), page.SelectedNotation(), updateComboText);
     if (!parsed)
         return false;
     if (updateComboText && typedName)

@@ -1,11 +1,11 @@
 #pragma once
+#include "color/color_notation.h"
+#include "color/color_value.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "color/color_notation.h"
-#include "color/color_value.h"
 
 namespace huebench {
 

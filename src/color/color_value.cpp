@@ -11,8 +11,14 @@ namespace {
 
 // Round to nearest, halves to even (the default rounding mode), keeping the low byte or word as the
 // 8- and 16-bit fields do.
-long RoundEven(long double x) { return std::lrint(x); }
-std::uint8_t RoundToByte(long double x) { return std::uint8_t(RoundEven(x)); }
+long RoundEven(long double x)
+{
+    return std::lrint(x);
+}
+std::uint8_t RoundToByte(long double x)
+{
+    return std::uint8_t(RoundEven(x));
+}
 
 // Classic desktop defaults, indexed by system color number; unknown indexes are black.
 constexpr BgrColor kDefaultSystemColors[] = {
@@ -112,12 +118,24 @@ TRgb HsvToRgb(std::uint16_t h, std::uint8_t s, std::uint8_t v)
     const double vv = v;
     double r, g, b;
     switch (i) {
-    case 0: r = vv, g = rise, b = p; break;
-    case 1: r = fall, g = vv, b = p; break;
-    case 2: r = p, g = vv, b = rise; break;
-    case 3: r = p, g = fall, b = vv; break;
-    case 4: r = rise, g = p, b = vv; break;
-    default: r = vv, g = p, b = fall; break;
+    case 0:
+        r = vv, g = rise, b = p;
+        break;
+    case 1:
+        r = fall, g = vv, b = p;
+        break;
+    case 2:
+        r = p, g = vv, b = rise;
+        break;
+    case 3:
+        r = p, g = fall, b = vv;
+        break;
+    case 4:
+        r = rise, g = p, b = vv;
+        break;
+    default:
+        r = vv, g = p, b = fall;
+        break;
     }
     auto channel = [](double x) { return RoundToByte(255.0L * x / 100.0L); };
     return {channel(r), channel(g), channel(b)};

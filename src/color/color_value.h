@@ -23,9 +23,18 @@ constexpr TColor32 MakeColor32(std::uint8_t r, std::uint8_t g, std::uint8_t b, s
     return (TColor32(a) << 24) | (TColor32(r) << 16) | (TColor32(g) << 8) | TColor32(b);
 }
 
-constexpr std::uint8_t RedOf(BgrColor c) { return std::uint8_t(c); }
-constexpr std::uint8_t GreenOf(BgrColor c) { return std::uint8_t(c >> 8); }
-constexpr std::uint8_t BlueOf(BgrColor c) { return std::uint8_t(c >> 16); }
+constexpr std::uint8_t RedOf(BgrColor c)
+{
+    return std::uint8_t(c);
+}
+constexpr std::uint8_t GreenOf(BgrColor c)
+{
+    return std::uint8_t(c >> 8);
+}
+constexpr std::uint8_t BlueOf(BgrColor c)
+{
+    return std::uint8_t(c >> 16);
+}
 constexpr BgrColor MakeBgrColor(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
     return BgrColor(r) | (BgrColor(g) << 8) | (BgrColor(b) << 16);

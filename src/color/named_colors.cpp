@@ -154,7 +154,12 @@ constexpr TNamedColor kNamedColors[] = {
     {"Black", "#000000"},
 };
 
-constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+constexpr char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+}  // namespace
 
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
@@ -166,9 +171,10 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
     return true;
 }
 
-}  // namespace
-
-std::span<const TNamedColor> NamedColors() { return kNamedColors; }
+std::span<const TNamedColor> NamedColors()
+{
+    return kNamedColors;
+}
 
 std::optional<std::string_view> LookupNamedColor(std::string_view name)
 {

@@ -1,9 +1,8 @@
 #include "color/text_regex.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 #include <memory>
+#include <pcre2.h>
 #include <stdexcept>
 
 namespace huebench {
@@ -78,12 +77,15 @@ TTextRegex::TTextRegex(std::string_view pattern)
     if (!code_) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(error, message, sizeof message);
-        throw std::logic_error("bad pattern '" + std::string(pattern) + "': " +
-                               reinterpret_cast<const char*>(message));
+        throw std::logic_error("bad pattern '" + std::string(pattern) +
+                               "': " + reinterpret_cast<const char*>(message));
     }
 }
 
-TTextRegex::~TTextRegex() { pcre2_code_free(code_); }
+TTextRegex::~TTextRegex()
+{
+    pcre2_code_free(code_);
+}
 
 std::optional<std::vector<std::string_view>> TTextRegex::Match(std::string_view subject) const
 {

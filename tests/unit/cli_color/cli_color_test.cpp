@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "cli/cmd_color.h"
 
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "cli/cmd_color.h"
 
 namespace {
 
@@ -48,7 +47,8 @@ TEST(CliColor, PrintsTheSixNotationsTheNotationAndTheBoxText)
 {
     const Case cases[] = {
         {{"rgba(10, 20, 30, .5)"},
-         "#0A141E\nrgb(10, 20, 30)\nrgba(10, 20, 30, .5)\nhsl(210, 50%, 8%)\nhsla(210, 50%, 8%, .5)\n$1E140A\n"
+         "#0A141E\nrgb(10, 20, 30)\nrgba(10, 20, 30, .5)\nhsl(210, 50%, 8%)\nhsla(210, 50%, 8%, "
+         ".5)\n$1E140A\n"
          "notation: 2\ntext: rgba(10, 20, 30, .5)\n"},
         {{"--notation", "5", "0000FF"},
          "#FF0000\nrgb(255, 0, 0)\nrgba(255, 0, 0, 1)\nhsl(0, 100%, 50%)\nhsla(0, 100%, 50%, 1)\n$0000FF\n"
@@ -58,14 +58,17 @@ TEST(CliColor, PrintsTheSixNotationsTheNotationAndTheBoxText)
          "notation: 3\ntext: Red\n"},
         // Any parse resets the alpha text unless the text brings its own.
         {{"--alpha", "0.3", "rgb(50%, 50%, 50%)"},
-         "#808080\nrgb(128, 128, 128)\nrgba(128, 128, 128, 1)\nhsl(0, 0%, 50%)\nhsla(0, 0%, 50%, 1)\n$808080\n"
+         "#808080\nrgb(128, 128, 128)\nrgba(128, 128, 128, 1)\nhsl(0, 0%, 50%)\nhsla(0, 0%, 50%, "
+         "1)\n$808080\n"
          "notation: 1\ntext: rgb(50%, 50%, 50%)\n"},
         {{"--notation", "200", "--", "abc"},
-         "#AABBCC\nrgb(170, 187, 204)\nrgba(170, 187, 204, 1)\nhsl(210, 25%, 73%)\nhsla(210, 25%, 73%, 1)\n$CCBBAA\n"
+         "#AABBCC\nrgb(170, 187, 204)\nrgba(170, 187, 204, 1)\nhsl(210, 25%, 73%)\nhsla(210, 25%, 73%, "
+         "1)\n$CCBBAA\n"
          "notation: 0\ntext: #abc\n"},
         // The start color again: nothing is rebuilt, the notation still follows the text.
         {{"#ED80B5"},
-         "#ED80B5\nrgb(237, 128, 181)\nrgba(237, 128, 181, 1)\nhsl(331, 75%, 72%)\nhsla(331, 75%, 72%, 1)\n$B580ED\n"
+         "#ED80B5\nrgb(237, 128, 181)\nrgba(237, 128, 181, 1)\nhsl(331, 75%, 72%)\nhsla(331, 75%, 72%, "
+         "1)\n$B580ED\n"
          "notation: 0\ntext: #ED80B5\n"},
         // A system color reference shows its low three bytes.
         {{"clBtnFace"},

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "color/color_parser.h"
 #include "color/integer_text.h"
 #include "color/named_colors.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace huebench;
 
@@ -30,7 +29,10 @@ struct ParseCase {
     const char* box;  // with the box text updated
 };
 
-constexpr BgrColor Rgb(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+constexpr BgrColor Rgb(unsigned r, unsigned g, unsigned b)
+{
+    return r | (g << 8) | (b << 16);
+}
 
 }  // namespace
 
@@ -91,12 +93,16 @@ TEST(ColorParser, AcceptedTexts)
         {"clDefault", 0, 0x20000000, 5, "1", "clDefault"},
         {"-1", 0, 0xFFFFFFFF, 5, "1", "-1"},
         // Only the first 255 characters are converted.
-        {"0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+        {"000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0"
+         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0"
          "00000000000000000000000000000000000000000000000000000000255",
          0, 0, 5, "1",
-         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
-         "0000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0"
+         "000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000000"
+         "0"
          "00000000000000000000000000000000000000000000000000000000255"},
     };
     for (const auto& c : cases) {
@@ -154,7 +160,8 @@ TEST(ColorParser, RefusedTextsChangeNothing)
         "0x",
         "-",
         "!!!",
-        "r\xC3\xA9" "d",
+        "r\xC3\xA9"
+        "d",
         "\xFF\xFE\x80",
     };
     for (const char* text : cases) {
@@ -221,7 +228,8 @@ TEST(ColorParser, HugeTextsFinishWithTheRightAnswer)
         {"", '!', "", false, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "'" << c.head << "' + '" << c.fill << "' x n + '" << c.tail << "'");
+        SCOPED_TRACE(testing::Message()
+                     << "'" << c.head << "' + '" << c.fill << "' x n + '" << c.tail << "'");
         const std::string text = c.head + std::string(n, c.fill) + c.tail;
         TColorPageModel page = StartPage(0);
         EXPECT_EQ(ParseColorText(page, text, true), c.ok);

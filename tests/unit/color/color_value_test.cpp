@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "color/color_value.h"
 
 #include <cmath>
-
-#include "color/color_value.h"
+#include <gtest/gtest.h>
 
 using namespace huebench;
 
@@ -15,7 +14,10 @@ TEST(ColorValue, BgrAndColor32SwapRedAndBlue)
     EXPECT_EQ(MakeColor32(1, 2, 3), 0xFF010203u);
 }
 
-BgrColor TestProvider(std::uint8_t index) { return index == 15 ? 0x00123456u : 0x00ABCDEFu; }
+BgrColor TestProvider(std::uint8_t index)
+{
+    return index == 15 ? 0x00123456u : 0x00ABCDEFu;
+}
 
 TEST(ColorValue, SystemColorReferencesGoThroughTheReplaceableProvider)
 {
@@ -39,16 +41,11 @@ struct HsvCase {
 TEST(ColorValue, RgbToHsvRoundsHalvesToEvenAndWrapsHue)
 {
     const HsvCase cases[] = {
-        {{237, 128, 181}, {331, 46, 93}},
-        {{18, 52, 86}, {210, 79, 34}},
-        {{0, 0, 0}, {0, 0, 0}},
-        {{255, 255, 255}, {0, 0, 100}},
-        {{128, 128, 128}, {0, 0, 50}},
-        {{255, 0, 1}, {0, 100, 100}},  // 359.76 is reported as 0, never 360
-        {{255, 0, 0}, {0, 100, 100}},
-        {{0, 255, 0}, {120, 100, 100}},
-        {{0, 0, 255}, {240, 100, 100}},
-        {{255, 0, 255}, {300, 100, 100}},  // max = B decides before max = R
+        {{237, 128, 181}, {331, 46, 93}}, {{18, 52, 86}, {210, 79, 34}},
+        {{0, 0, 0}, {0, 0, 0}},           {{255, 255, 255}, {0, 0, 100}},
+        {{128, 128, 128}, {0, 0, 50}},    {{255, 0, 1}, {0, 100, 100}},  // 359.76 is reported as 0, never 360
+        {{255, 0, 0}, {0, 100, 100}},     {{0, 255, 0}, {120, 100, 100}},
+        {{0, 0, 255}, {240, 100, 100}},   {{255, 0, 255}, {300, 100, 100}},  // max = B decides before max = R
         {{10, 20, 30}, {210, 67, 12}},
     };
     for (const auto& c : cases) {
@@ -60,15 +57,11 @@ TEST(ColorValue, RgbToHsvRoundsHalvesToEvenAndWrapsHue)
 TEST(ColorValue, HsvToRgbIsNotAlwaysTheInverse)
 {
     const HsvCase cases[] = {
-        {{237, 128, 181}, {331, 46, 93}},
-        {{18, 52, 87}, {210, 79, 34}},  // 18, 52, 86 went in: blue comes back one higher
-        {{255, 0, 0}, {0, 100, 100}},
-        {{0, 0, 255}, {240, 100, 100}},
-        {{128, 128, 128}, {0, 0, 50}},
+        {{237, 128, 181}, {331, 46, 93}}, {{18, 52, 87}, {210, 79, 34}},  // 18, 52, 86 went in: blue comes
+                                                                          // back one higher
+        {{255, 0, 0}, {0, 100, 100}},     {{0, 0, 255}, {240, 100, 100}}, {{128, 128, 128}, {0, 0, 50}},
         {{128, 128, 128}, {123, 0, 50}},  // S = 0 is gray whatever the hue
-        {{255, 255, 255}, {359, 0, 100}},
-        {{0, 0, 0}, {200, 100, 0}},
-        {{255, 0, 4}, {359, 100, 100}},
+        {{255, 255, 255}, {359, 0, 100}}, {{0, 0, 0}, {200, 100, 0}},     {{255, 0, 4}, {359, 100, 100}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.hsv.H << "," << int(c.hsv.S) << "," << int(c.hsv.V));
