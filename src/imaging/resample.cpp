@@ -57,17 +57,17 @@ TAxisWeights MakeAxisWeights(int srcSize, int dstSize, const TKernelInfo& kernel
         } else {
             first[i] = base + a;
             q.resize(std::size_t(b - a + 1));
-            int sum = 0, big = 0;
+            // Round the running sum, not each weight: the weights then add up to exactly one and
+            // each is within one unit of its true value, even when a strong reduction spreads
+            // one pixel over thousands of taps.
+            double running = 0.0;
+            int given = 0;
             for (int k = a; k <= b; ++k) {
-                const double w = std::nearbyint(acc[k] / total * (1 << kWeightBits));
-                const int v = int(std::clamp(w, -32768.0, 32767.0));
-                q[k - a] = std::int16_t(v);
-                sum += v;
-                if (std::abs(v) > std::abs(q[big]))
-                    big = k - a;
+                running += acc[k] / total * (1 << kWeightBits);
+                const int upTo = k == b ? (1 << kWeightBits) : int(std::nearbyint(running));
+                q[k - a] = std::int16_t(std::clamp(upTo - given, -32768, 32767));
+                given += q[k - a];
             }
-            // Rounding may leave the sum a few units off; the largest weight absorbs it.
-            q[big] = std::int16_t(q[big] + ((1 << kWeightBits) - sum));
         }
         count[i] = int(q.size());
         maxCount = std::max(maxCount, int(q.size()));

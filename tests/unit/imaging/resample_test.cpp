@@ -256,6 +256,20 @@ TEST(Resample, MeanIsKept)
                 EXPECT_NEAR(mean(Resample(src, w, h, k), shift), mean(src, shift), 0.6) << k.Name << " " << w << "x" << h;
 }
 
+// Thousands of source pixels into one: every pixel must still count about equally.
+TEST(Resample, StrongReductionAveragesEveryPixel)
+{
+    const TBitmap32 src = Noise(3000, 2, 11, false);
+    double sum[3] = {0, 0, 0};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3000; ++x)
+            for (int c = 0; c < 3; ++c)
+                sum[c] += Ch(src.Pixel(x, y), 8 * c);
+    const TBitmap32 out = Resample(src, 1, 1, K("Box"));
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(Ch(out.Pixel(0, 0), 8 * c), sum[c] / 6000, 1.0) << c;
+}
+
 TEST(Resample, MatchesADoublePrecisionReferenceWithinOneLevel)
 {
     const TBitmap32 opaque = PhotoLike(29, 19, 4), translucent = PhotoLike(29, 19, 5, true);
