@@ -153,7 +153,7 @@ TEST_F(ConvertTest, FailuresExplainAndLeaveOutAlone)
     const std::string in = Path("in.bmp"), out = Path("out.bmp");
     struct Case {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     };
     const std::vector<Case> cases = {
         {{in}, "expected IN and OUT"},
@@ -173,11 +173,11 @@ TEST_F(ConvertTest, FailuresExplainAndLeaveOutAlone)
         {{in, out, "--crop", "1,-1,2,2"}, "expected X,Y,WIDTH,HEIGHT"},
         {{in, out, "--trim", "left"}, "expected transparent, topleft or bottomright"},
         {{in, out, "--quality", "0"}, "from 1 to 100"},
-        {{in, Path("out.png")}, "unsupported format '.png'"},
+        {{in, Path("out.txt")}, "unsupported format '.txt'"},
         {{in, Path("noext")}, "no file extension"},
         {{Path("missing.bmp"), out}, "missing.bmp"},
-        {{Path("junk.bmp"), out}, "not a valid BMP image"},
-        {{Path("text.txt"), out}, "not a BMP image"},
+        {{Path("junk.bmp"), out}, "cannot open '" + Path("junk.bmp") + "'"},
+        {{Path("text.txt"), out}, "cannot open '" + Path("text.txt") + "'"},
         {{dir_.string(), out}, "it is a folder"},
     };
     for (const Case& c : cases) {
