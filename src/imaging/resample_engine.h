@@ -48,7 +48,7 @@ struct TRowFilters {
 
 extern const TRowFilters kOpaqueScalar;
 extern const TRowFilters kAlphaScalar;
-// The opaque filters with AVX2, bit for bit the same results; only use them when HaveAvx2().
+// The same filters with AVX2, bit for bit the same results; only use them when HaveAvx2().
 extern const TRowFilters kOpaqueAvx2;
 extern const TRowFilters kAlphaAvx2;
 bool HaveAvx2();
