@@ -1,6 +1,8 @@
 #include "imaging/operations.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,6 +78,27 @@ TEST(GetContentBounds, BackgroundRules)
     }
     EXPECT_TRUE(GetContentBounds(TBitmap32(), 0).IsEmpty());
     EXPECT_TRUE(GetContentBounds(TBitmap32(), 0xFFFFFFFF).IsEmpty());
+}
+
+TEST(GetContentBounds, MatchesAFullScanOnRandomSparseImages)
+{
+    std::mt19937 rng(7);
+    for (int round = 0; round < 300; ++round) {
+        const int w = 1 + int(rng() % 24), h = 1 + int(rng() % 24);
+        const TColor32 bg = round % 2 ? 0xFF808080 : 0x00000000;
+        TBitmap32 b(w, h, bg);
+        for (int n = int(rng() % 6); n > 0; --n)
+            b.SetPixel(int(rng() % w), int(rng() % h), round % 2 ? 0x00808081 : 0x01000000);
+        TRect want{w, h, 0, 0};
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (b.Pixel(x, y) != bg)
+                    want = {std::min(want.Left, x), std::min(want.Top, y), std::max(want.Right, x + 1),
+                            std::max(want.Bottom, y + 1)};
+        if (want.IsEmpty())
+            want = {};
+        ASSERT_EQ(GetContentBounds(b, bg), want) << "round " << round;
+    }
 }
 
 TEST(TrimBitmap, ThreeBackgroundsAndNothingToTrim)
