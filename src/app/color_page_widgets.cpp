@@ -1,0 +1,201 @@
+#include "app/color_page_widgets.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+#include "controls/paint_widget.h"
+#include "imaging/draw.h"
+
+namespace huebench {
+
+// ---- TLayeredImage ----
+
+TLayeredImage::TLayeredImage(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+int TLayeredImage::AddLayer(const QRect& location, TDrawMode mode)
+{
+    layers_.push_back({TBitmap32(), location});
+    layers_.back().Bitmap.DrawMode = mode;
+    update(location);
+    return int(layers_.size()) - 1;
+}
+
+void TLayeredImage::SetLayerLocation(int layer, const QRect& location)
+{
+    TLayer& l = layers_[std::size_t(layer)];
+    if (l.Location == location)
+        return;
+    update(l.Location);
+    l.Location = location;
+    update(location);
+}
+
+void TLayeredImage::InvalidateBitmap()
+{
+    update(QRect(BitmapOffset, QSize(Bitmap.Width(), Bitmap.Height())));
+}
+
+void TLayeredImage::InvalidateLayer(int layer)
+{
+    update(layers_[std::size_t(layer)].Location);
+}
+
+void TLayeredImage::resizeEvent(QResizeEvent*)
+{
+    buffer_.SetSize(width(), height(), 0);
+}
+
+void TLayeredImage::Compose(const QRect& rect)
+{
+    const QRect r = rect.intersected(this->rect());
+    if (r.isEmpty())
+        return;
+    if (buffer_.Width() != width() || buffer_.Height() != height())
+        buffer_.SetSize(width(), height(), 0);
+    const QColor back = palette().color(QPalette::Window);
+    FillRect(buffer_, r.left(), r.top(), r.right() + 1, r.bottom() + 1,
+             MakeColor32(std::uint8_t(back.red()), std::uint8_t(back.green()), std::uint8_t(back.blue())));
+    const auto draw = [&](const TBitmap32& bmp, const QRect& at, bool copy) {
+        const QRect part = r.intersected(QRect(at.topLeft(), QSize(bmp.Width(), bmp.Height()))).intersected(at);
+        if (part.isEmpty())
+            return;
+        const TRect src{part.left() - at.left(), part.top() - at.top(), part.right() + 1 - at.left(),
+                        part.bottom() + 1 - at.top()};
+        if (copy)
+            CopyRect(buffer_, part.left(), part.top(), bmp, src);
+        else
+            DrawBitmap(buffer_, part.left(), part.top(), bmp, src);
+    };
+    draw(Bitmap, QRect(BitmapOffset, QSize(Bitmap.Width(), Bitmap.Height())), true);
+    for (const TLayer& l : layers_)
+        draw(l.Bitmap, l.Location, false);
+    lastComposed_ = r;
+    composedPixels_ += long(r.width()) * r.height();
+}
+
+void TLayeredImage::paintEvent(QPaintEvent* event)
+{
+    const QRect r = event->rect();
+    Compose(r);
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(r, BufferImage(buffer_), r);
+}
+
+void TLayeredImage::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (OnMouseDown)
+        OnMouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+void TLayeredImage::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (OnMouseMove)
+        OnMouseMove(Qt::NoButton, event->modifiers(), pos.x(), pos.y());
+}
+
+void TLayeredImage::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    if (OnMouseUp)
+        OnMouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
+}
+
+// ---- TColorShape ----
+
+const char* const TColorShape::MimeType = "application/x-huebench-swatch";
+
+TColorShape::TColorShape(QWidget* parent) : QWidget(parent)
+{
+    setAcceptDrops(true);
+}
+
+void TColorShape::SetColor(BgrColor color)
+{
+    if (color == color_)
+        return;
+    color_ = color;
+    update();
+}
+
+void TColorShape::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), ToQColor(color_));  // the outline has the fill's color
+}
+
+void TColorShape::mousePressEvent(QMouseEvent* event)
+{
+    // Any button starts a drag once the pointer has moved far enough with it held.
+    pressed_ = true;
+    pressPos_ = event->position().toPoint();
+}
+
+void TColorShape::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!pressed_ || event->buttons() == Qt::NoButton)
+        return;
+    if ((event->position().toPoint() - pressPos_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    pressed_ = false;
+    auto* drag = new QDrag(this);
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(MimeType), objectName().toUtf8());
+    drag->setMimeData(mime);
+    QPixmap face(16, 16);
+    face.fill(ToQColor(color_));
+    drag->setPixmap(face);
+    drag->exec(Qt::CopyAction);
+}
+
+void TColorShape::mouseReleaseEvent(QMouseEvent*)
+{
+    pressed_ = false;
+}
+
+void TColorShape::mouseDoubleClickEvent(QMouseEvent*)
+{
+    pressed_ = false;
+    if (OnDblClick)
+        OnDblClick(this);
+}
+
+void TColorShape::dragEnterEvent(QDragEnterEvent* event)
+{
+    // Only a swatch of this program, dragged inside this process (source() is null otherwise).
+    if (event->mimeData()->hasFormat(QString::fromLatin1(MimeType)) && OnDragOver && OnDragOver(this, event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TColorShape::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasFormat(QString::fromLatin1(MimeType)) && OnDragOver && OnDragOver(this, event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TColorShape::dropEvent(QDropEvent* event)
+{
+    if (!OnDragOver || !OnDragOver(this, event->source())) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    if (OnDragDrop)
+        OnDragDrop(this, event->source());
+}
+
+}  // namespace huebench

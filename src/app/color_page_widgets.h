@@ -1,0 +1,97 @@
+#pragma once
+// Small widgets of the Select Color page: an image control that shows a base bitmap with bitmap
+// layers blended over it (the color map and the color bar), and a color swatch.
+#include <QWidget>
+#include <deque>
+#include <functional>
+
+#include "color/color_value.h"
+#include "imaging/bitmap32.h"
+
+namespace huebench {
+
+using TImageMouseEvent = std::function<void(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>;
+
+// The base bitmap sits at BitmapOffset; each layer draws its bitmap at its location, blended by its
+// draw mode and master alpha. Only the parts that changed are composed again: callers say what
+// changed with the Invalidate calls and SetLayerLocation. Layers take no mouse input.
+class TLayeredImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TLayeredImage(QWidget* parent = nullptr);
+
+    TBitmap32 Bitmap;
+    QPoint BitmapOffset;
+
+    // Returns the layer's index; its bitmap stays at the same address for the widget's life.
+    int AddLayer(const QRect& location, TDrawMode mode);
+    TBitmap32& LayerBitmap(int layer) { return layers_[std::size_t(layer)].Bitmap; }
+    QRect LayerLocation(int layer) const { return layers_[std::size_t(layer)].Location; }
+    void SetLayerLocation(int layer, const QRect& location);
+
+    void InvalidateBitmap();
+    void InvalidateLayer(int layer);
+
+    TImageMouseEvent OnMouseDown;
+    TImageMouseEvent OnMouseMove;
+    TImageMouseEvent OnMouseUp;
+
+    // What the last paint composed (widget coordinates), and how many pixels in all: for tests and
+    // the benchmark of a drag step.
+    QRect LastComposedRect() const { return lastComposed_; }
+    long ComposedPixels() const { return composedPixels_; }
+    // Composes the given part into the back buffer, as a paint does.
+    void Compose(const QRect& rect);
+    const TBitmap32& Buffer() const { return buffer_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    struct TLayer {
+        TBitmap32 Bitmap;
+        QRect Location;
+    };
+    std::deque<TLayer> layers_;
+    TBitmap32 buffer_;
+    QRect lastComposed_;
+    long composedPixels_ = 0;
+};
+
+// A filled rectangle with an outline, both in one color; double-click and drag-and-drop between
+// swatches are reported to the page.
+class TColorShape : public QWidget {
+    Q_OBJECT
+public:
+    explicit TColorShape(QWidget* parent = nullptr);
+    BgrColor Color() const { return color_; }
+    void SetColor(BgrColor color);
+
+    std::function<void(TColorShape* Sender)> OnDblClick;
+    // Whether a drag from `Source` may drop here, and the drop itself.
+    std::function<bool(TColorShape* Sender, QObject* Source)> OnDragOver;
+    std::function<void(TColorShape* Sender, QObject* Source)> OnDragDrop;
+
+    static const char* const MimeType;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    BgrColor color_ = 0;
+    bool pressed_ = false;
+    QPoint pressPos_;
+};
+
+}  // namespace huebench

@@ -1,0 +1,565 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/color_page_widgets.h"
+#include "app/edit_page_widgets.h"
+#include "app/main_window.h"
+#include "controls/my_button.h"
+#include "controls/my_tabs.h"
+#include "platform/fake_platform.h"
+#include "platform/screen_pixels.h"
+
+using namespace huebench;
+
+namespace {
+
+QString Fields(const TForm_Main& f)
+{
+    QStringList parts;
+    for (QLineEdit* e : {f.Edit_H, f.Edit_S, f.Edit_V, f.Edit_R, f.Edit_G, f.Edit_B})
+        parts << e->text();
+    return parts.join(QLatin1Char(','));
+}
+
+QString Drawer(const TForm_Main& f)
+{
+    const TColorDrawer& d = *f.ColorDrawer;
+    return QStringLiteral("%1,%2,%3,%4,%5,%6").arg(d.H).arg(d.S).arg(d.V).arg(d.R).arg(d.G).arg(d.B);
+}
+
+// Types text into a field key by key, as the user would.
+void Type(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    QTest::keyClicks(edit, text);
+}
+
+void SetField(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClicks(edit, text);
+}
+
+constexpr BgrColor kPicked = 0x563412;  // red 0x12, green 0x34, blue 0x56
+
+}  // namespace
+
+class SelectColorTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    TFakePlatform platform;
+    TFakeScreenPixels screen;
+    QString iniPath;
+
+    std::unique_ptr<TForm_Main> MakeForm()
+    {
+        auto f = std::make_unique<TForm_Main>(&platform);
+        f->SetScreenPixels(&screen);
+        return f;
+    }
+
+    // A point on the screen outside the window.
+    static QPointF Outside(const TForm_Main& f) { return QPointF(f.frameGeometry().bottomRight() + QPoint(40, 40)); }
+
+    static void MoveButton(TForm_Main& f, const QPointF& global)
+    {
+        const QPointF local = f.Button_Drag->mapFromGlobal(global);
+        QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(f.Button_Drag, &move);
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        platform = TFakePlatform();
+        platform.executablePath = dir->filePath(QStringLiteral("huebench"));
+        iniPath = dir->filePath(QStringLiteral("huebench.ini"));
+        qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toLocal8Bit());
+        screen = TFakeScreenPixels();
+        screen.Color = [](const QPointF&) { return std::optional<BgrColor>(kPicked); };
+    }
+
+    void DefaultStartup()
+    {
+        auto f = MakeForm();
+        QCOMPARE(f->CurrentColor, BgrColor(0xB580ED));
+        QCOMPARE(f->StoredColor, BgrColor(0x9E69D6));
+        QCOMPARE(f->Shape_Color1->Color(), BgrColor(0xB580ED));
+        QCOMPARE(f->Shape_Color2->Color(), BgrColor(0x9E69D6));
+        QCOMPARE(Fields(*f), QStringLiteral("331,46,93,237,128,181"));
+        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("#ED80B5"));
+        QCOMPARE(f->ComboBox_Color->count(), 6);
+        QCOMPARE(f->ColorDrawer->Mode, 3);
+        QVERIFY(f->RadioButton_H->isChecked());
+        // The ring is centred on the cursor's base pixel, the bar marker on its row.
+        QCOMPARE(f->MapImage->LayerLocation(f->MapCursorLayer), QRect(117, 18, 15, 15));
+        QCOMPARE(f->BarImage->LayerLocation(f->BarCursorLayer), QRect(0, 23, 40, 9));
+        QCOMPARE(f->MapImage->geometry(), QRect(10, 18, 270, 270));
+        QCOMPARE(f->Button_Drag->geometry(), QRect(464, 24, 136, 32));
+        QCOMPARE(f->ComboBox_Color->geometry(), QRect(464, 259, 136, 23));
+    }
+
+    // The "Color" settings are read at start and never written, whatever the user changes.
+    void StoredColorSettingsNeverWritten()
+    {
+        const QByteArray stored = "[Color]\r\nMode=1\r\nAlpha=.5\r\nValue=16711680\r\nValue2=255\r\n";
+        QFile out(iniPath);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(stored);
+        out.close();
+        {
+            auto f = MakeForm();
+            QCOMPARE(f->CurrentColor, BgrColor(0xFF0000));
+            QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("rgb(0, 0, 255)"));
+            QCOMPARE(f->ComboBox_Color->itemText(2), QStringLiteral("rgba(0, 0, 255, .5)"));
+            SetField(f->Edit_G, QStringLiteral("9"));
+            f->Shape_Color1DblClick();
+            QVERIFY(f->ParseColorText(QStringLiteral("hsla(0, 100%, 50%, 0.25)"), true));
+        }
+        QFile in(iniPath);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QVERIFY(!in.readAll().contains("Value=255\r\nValue2=255"));  // not rewritten from the page
+        in.close();
+        QSettings check(iniPath, QSettings::IniFormat);
+        QCOMPARE(check.value(QStringLiteral("Color/Value")).toString(), QStringLiteral("16711680"));
+        QCOMPARE(check.value(QStringLiteral("Color/Value2")).toString(), QStringLiteral("255"));
+        QCOMPARE(check.value(QStringLiteral("Color/Alpha")).toString(), QStringLiteral(".5"));
+    }
+
+    void FieldEdgeCases()
+    {
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        // Hue: 3, 36, then 360 taken as 0; the text stays until editing is done.
+        SetField(f->Edit_H, QString());
+        Type(f->Edit_H, QStringLiteral("3"));
+        QCOMPARE(f->ColorDrawer->H, 3);
+        Type(f->Edit_H, QStringLiteral("6"));
+        QCOMPARE(f->ColorDrawer->H, 36);
+        Type(f->Edit_H, QStringLiteral("0"));
+        QCOMPARE(f->ColorDrawer->H, 0);
+        QCOMPARE(f->Edit_H->text(), QStringLiteral("360"));
+        QTest::keyClick(f->Edit_H, Qt::Key_Return);
+        QCOMPARE(f->Edit_H->text(), QStringLiteral("0"));
+
+        // 256 is refused: red keeps 25, and leaving the field shows it again.
+        SetField(f->Edit_R, QStringLiteral("256"));
+        QCOMPARE(f->ColorDrawer->R, 25);
+        QCOMPARE(f->Edit_R->text(), QStringLiteral("256"));
+        f->Edit_G->setFocus();
+        QCOMPARE(f->Edit_R->text(), QStringLiteral("25"));
+
+        // Only digits are typed; minus, letters, paste and cut are dropped.
+        QApplication::clipboard()->setText(QStringLiteral("77"));
+        SetField(f->Edit_B, QStringLiteral("1-a2"));
+        QTest::keyClick(f->Edit_B, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(f->Edit_B, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(f->Edit_B, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(f->Edit_B->text(), QStringLiteral("12"));
+        QCOMPARE(f->ColorDrawer->B, 12);
+
+        // Up and Down step the drawer's value, clamped without wrapping, and select the text.
+        f->ColorDrawer->SetHue(359);
+        f->Edit_H->setFocus();
+        QTest::keyClick(f->Edit_H, Qt::Key_Up);
+        QCOMPARE(f->ColorDrawer->H, 359);
+        QCOMPARE(f->Edit_H->selectedText(), QStringLiteral("359"));
+        QTest::keyClick(f->Edit_H, Qt::Key_Down);
+        QCOMPARE(f->ColorDrawer->H, 358);
+        f->ColorDrawer->SetRed(0);
+        f->Edit_R->setFocus();
+        QTest::keyClick(f->Edit_R, Qt::Key_Down);
+        QCOMPARE(f->ColorDrawer->R, 0);
+        QCOMPARE(f->Edit_R->text(), QStringLiteral("0"));
+
+        // One wheel notch forward, however large, focuses the field and raises value by one.
+        f->Edit_H->setFocus();
+        const int value = f->ColorDrawer->V;
+        QWheelEvent wheel(QPointF(5, 5), f->Edit_V->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 360),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f->Edit_V, &wheel);
+        QCOMPARE(f->ColorDrawer->V, value + 1);
+        QCOMPARE(QApplication::focusWidget(), f->Edit_V);
+    }
+
+    void EscapeInAField()
+    {
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        SetField(f->Edit_S, QStringLiteral("12"));
+        QTest::keyClick(f->Edit_S, Qt::Key_Backspace);  // "1": saturation 1, text "1"
+        QCOMPARE(f->Edit_S->text(), QStringLiteral("1"));
+        // Typed text equal to the value: Escape asks the window to close (it hides to the tray).
+        QTest::keyClick(f->Edit_S, Qt::Key_Escape);
+        QVERIFY(!f->isVisible());
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        // "07" differs from "7": Escape restores the value's text and keeps the window.
+        SetField(f->Edit_S, QStringLiteral("07"));
+        QTest::keyClick(f->Edit_S, Qt::Key_Escape);
+        QCOMPARE(f->Edit_S->text(), QStringLiteral("7"));
+        QVERIFY(f->isVisible());
+    }
+
+    // A setter reports to the other groups only, and a value written back ends there.
+    void FeedbackStops()
+    {
+        auto f = MakeForm();
+        int colorChanges = 0, hsvChanges = 0, rgbChanges = 0;
+        const auto wrap = [](TDrawerNotifyEvent& e, int& count) {
+            e = [old = e, &count](TColorDrawer* s) {
+                ++count;
+                old(s);
+            };
+        };
+        wrap(f->ColorDrawer->OnColorChange, colorChanges);
+        wrap(f->ColorDrawer->OnHsvChange, hsvChanges);
+        wrap(f->ColorDrawer->OnRgbChange, rgbChanges);
+        SetField(f->Edit_R, QStringLiteral("01"));  // Backspace empties (refused), then 0, then 01 = 1
+        QCOMPARE(f->ColorDrawer->R, 1);
+        QCOMPARE(colorChanges, 2);
+        QCOMPARE(hsvChanges, 2);
+        QCOMPARE(rgbChanges, 0);
+        QCOMPARE(f->Edit_R->text(), QStringLiteral("01"));  // the typed field is not rewritten
+        QCOMPARE(f->Edit_H->text(), QString::number(f->ColorDrawer->H));
+        QCOMPARE(f->CurrentColor, MakeBgrColor(1, 128, 181));
+        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("#0180B5"));
+
+        colorChanges = rgbChanges = 0;
+        SetField(f->Edit_H, QStringLiteral("120"));  // 1, 12, 120 after the empty text
+        QCOMPARE(colorChanges, 3);
+        QCOMPARE(rgbChanges, 3);
+        QCOMPARE(Fields(*f).section(QLatin1Char(','), 3), QStringLiteral("%1,%2,%3")
+                                                              .arg(f->ColorDrawer->R)
+                                                              .arg(f->ColorDrawer->G)
+                                                              .arg(f->ColorDrawer->B));
+    }
+
+    void ModesKeepTheColor()
+    {
+        auto f = MakeForm();
+        const QString fields = Fields(*f);
+        for (QRadioButton* r : {f->RadioButton_R, f->RadioButton_G, f->RadioButton_B, f->RadioButton_S,
+                                f->RadioButton_V, f->RadioButton_H}) {
+            r->click();
+            QCOMPARE(f->ColorDrawer->Mode, std::uint8_t(r->property("Tag").toInt()));
+            QCOMPARE(Fields(*f), fields);
+            QCOMPARE(f->CurrentColor, BgrColor(0xB580ED));
+        }
+        f->RadioButton_R->click();
+        // Red mode: blue across, green down, red on the bar.
+        QCOMPARE(f->MapImage->LayerLocation(f->MapCursorLayer), QRect(181, 127, 15, 15));
+        QCOMPARE(f->BarImage->LayerLocation(f->BarCursorLayer), QRect(0, 18 + 3, 40, 9));
+    }
+
+    void MapAndBarMouse()
+    {
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        // Outside the base area nothing happens.
+        QTest::mousePress(f->MapImage, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QVERIFY(!f->MapDragging);
+        QCOMPARE(f->ColorDrawer->MapX, 117);
+        QTest::mouseRelease(f->MapImage, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+
+        f->RadioButton_R->click();
+        QTest::mousePress(f->MapImage, Qt::LeftButton, Qt::NoModifier, QPoint(7 + 40, 7 + 60));
+        QVERIFY(f->MapDragging);
+        QCOMPARE(f->ColorDrawer->B, 40);
+        QCOMPARE(f->ColorDrawer->G, 195);
+        QCOMPARE(f->Edit_B->text(), QStringLiteral("40"));
+        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("#EDC328"));
+        // Dragged far outside: clamped to the edge.
+        QTest::mouseMove(f->MapImage, QPoint(900, -300));
+        QCOMPARE(f->ColorDrawer->MapX, 255);
+        QCOMPARE(f->ColorDrawer->MapY, 0);
+        QCOMPARE(f->MapImage->LayerLocation(f->MapCursorLayer), QRect(255, 0, 15, 15));
+        QTest::mouseRelease(f->MapImage, Qt::LeftButton, Qt::NoModifier, QPoint(900, -300));
+        QVERIFY(!f->MapDragging);
+
+        QTest::mousePress(f->BarImage, Qt::RightButton, Qt::NoModifier, QPoint(10, 50));
+        QVERIFY(!f->BarDragging);
+        QTest::mousePress(f->BarImage, Qt::LeftButton, Qt::NoModifier, QPoint(10, 7 + 100));
+        QCOMPARE(f->ColorDrawer->R, 155);
+        QCOMPARE(f->BarImage->LayerLocation(f->BarCursorLayer), QRect(0, 103, 40, 9));
+        QTest::mouseMove(f->BarImage, QPoint(10, 1000));
+        QCOMPARE(f->ColorDrawer->R, 0);
+        QTest::mouseRelease(f->BarImage, Qt::LeftButton, Qt::NoModifier, QPoint(10, 1000));
+        QCOMPARE(f->CurrentColor, MakeBgrColor(0, 255, 255));
+    }
+
+    // A drag step on the map redraws the two ring positions, not the map; the bar is redrawn whole.
+    void DragStepRepaintsOnlyWhatChanged()
+    {
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        f->RadioButton_G->click();
+        QTest::mousePress(f->MapImage, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        QCoreApplication::processEvents();
+        const long mapBefore = f->MapImage->ComposedPixels(), barBefore = f->BarImage->ComposedPixels();
+        QTest::mouseMove(f->MapImage, QPoint(104, 103));
+        QTRY_VERIFY(f->BarImage->ComposedPixels() > barBefore);
+        QVERIFY(f->MapImage->ComposedPixels() - mapBefore <= 19 * 18);
+        QVERIFY(f->BarImage->ComposedPixels() - barBefore >= 20 * 256);
+        // What is shown is the base with the overlay blended by its alpha and the ring on top.
+        const TBitmap32& shown = f->MapImage->Buffer();
+        QCOMPARE(shown.Pixel(6, 6), 0xFFA0A0A0u);
+        QTest::mouseRelease(f->MapImage, Qt::LeftButton, Qt::NoModifier, QPoint(104, 103));
+    }
+
+    void Swatches()
+    {
+        auto f = MakeForm();
+        // The upper swatch's double click only stores the current color.
+        f->Shape_Color1DblClick();
+        QCOMPARE(f->StoredColor, BgrColor(0xB580ED));
+        QCOMPARE(f->Shape_Color2->Color(), BgrColor(0xB580ED));
+        QCOMPARE(f->ColorDrawer->R, 237);
+
+        f->StoredColor = MakeBgrColor(18, 52, 86);
+        f->Shape_Color2->SetColor(f->StoredColor);
+        QTest::mouseDClick(f->Shape_Color2, Qt::LeftButton);
+        QCOMPARE(f->CurrentColor, MakeBgrColor(18, 52, 86));
+        QCOMPARE(f->Shape_Color1->Color(), MakeBgrColor(18, 52, 86));
+        QCOMPARE(Fields(*f), QStringLiteral("210,79,34,18,52,86"));
+        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("#123456"));
+        QCOMPARE(f->MapImage->LayerLocation(f->MapCursorLayer).topLeft(), QPoint(f->ColorDrawer->MapX, f->ColorDrawer->MapY));
+
+        // Drops go from one swatch to the other only.
+        QVERIFY(f->Shape_ColorDragOver(f->Shape_Color2, f->Shape_Color1));
+        QVERIFY(f->Shape_ColorDragOver(f->Shape_Color1, f->Shape_Color2));
+        QVERIFY(!f->Shape_ColorDragOver(f->Shape_Color1, f->Shape_Color1));
+        QVERIFY(!f->Shape_ColorDragOver(f->Shape_Color2, nullptr));
+        QVERIFY(!f->Shape_ColorDragOver(f->Shape_Color2, f->Edit_R));
+        f->ColorDrawer->SetRed(200);
+        f->Shape_ColorDragDrop(f->Shape_Color2, f->Shape_Color1);
+        QCOMPARE(f->StoredColor, MakeBgrColor(200, 52, 86));
+        f->Shape_ColorDragDrop(f->Shape_Color1, f->Shape_Color1);  // refused
+        QCOMPARE(f->CurrentColor, MakeBgrColor(200, 52, 86));
+    }
+
+    void ColorBox()
+    {
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QComboBox* box = f->ComboBox_Color;
+        // Picking the rgb item remembers rgb; later color changes show the rgb text.
+        box->setCurrentIndex(1);
+        QCOMPARE(f->SelectedNotation, 1);
+        f->ColorDrawer->SetBlue(0);
+        QCOMPARE(box->currentText(), QStringLiteral("rgb(237, 128, 0)"));
+
+        // A typed list text in other letter case selects that notation without parsing.
+        f->ColorDrawer->SetColor(MakeColor32(0, 0, 255));
+        f->ColorDrawerColorChange();
+        box->setCurrentIndex(0);
+        QCOMPARE(f->SelectedNotation, 0);
+        box->setEditText(QStringLiteral(" RGB(0, 0, 255) "));
+        QCOMPARE(f->SelectedNotation, 1);
+        QCOMPARE(box->currentText(), QStringLiteral(" RGB(0, 0, 255) "));
+        // Other text is parsed; the list is rebuilt without selecting, the typed text stays.
+        box->lineEdit()->setText(QStringLiteral("red"));
+        QCOMPARE(f->CurrentColor, BgrColor(0x0000FF));
+        QCOMPARE(box->currentText(), QStringLiteral("red"));
+        QCOMPARE(box->itemText(0), QStringLiteral("#FF0000"));
+        QCOMPARE(Fields(*f), QStringLiteral("0,100,100,255,0,0"));
+        // Copy takes exactly what the box shows.
+        f->Button_ClipboardClick();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("red"));
+        box->lineEdit()->setText(QStringLiteral("rgba(1, 2, 3, .5)"));
+        QCOMPARE(f->AlphaText, QStringLiteral(".5"));
+        QCOMPARE(f->SelectedNotation, 2);
+        QCOMPARE(box->itemText(2), QStringLiteral("rgba(1, 2, 3, 1)"));  // rebuilt before the alpha was set
+        QTest::mouseClick(f->Button_Clipboard, Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("rgba(1, 2, 3, .5)"));
+        // Unrecognised text stays and changes nothing.
+        box->lineEdit()->setText(QStringLiteral("light gray"));
+        QCOMPARE(f->CurrentColor, MakeBgrColor(1, 2, 3));
+
+        // The upper-case setting changes only the # item.
+        f->ColorDrawer->SetColor(MakeColor32(0xED, 0x80, 0xB5));
+        f->ColorDrawerColorChange();
+        f->CheckBox_ColorInUpperCase->setChecked(false);
+        QCOMPARE(box->itemText(0), QStringLiteral("#ed80b5"));
+        QCOMPARE(box->itemText(5), QStringLiteral("$B580ED"));
+        QCOMPARE(box->currentText(), QStringLiteral("rgba(237, 128, 181, .5)"));
+    }
+
+    void TypedAndPickedNotations()
+    {
+        auto f = MakeForm();
+        struct Case {
+            QString text;
+            BgrColor color;
+            int notation;
+        };
+        const Case cases[] = {
+            {QStringLiteral("#abc"), MakeBgrColor(170, 187, 204), 0},
+            {QStringLiteral("hsl(-120, 100%, 50%)"), MakeBgrColor(0, 0, 255), 3},
+            {QStringLiteral("$0000FF"), MakeBgrColor(255, 0, 0), 5},
+            {QStringLiteral("0000FF"), MakeBgrColor(255, 0, 0), 5},  // after the $ notation: read blue-first
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(f->ParseColorText(c.text, true), qPrintable(c.text));
+            QCOMPARE(f->CurrentColor, c.color);
+            QCOMPARE(int(f->SelectedNotation), c.notation);
+            QCOMPARE(f->ColorDrawer->GetColor(), ToColor32(c.color));
+        }
+        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("$0000FF"));
+        QVERIFY(!f->ParseColorText(QStringLiteral("rgb(300, 0, 0)"), true));
+        QCOMPARE(f->CurrentColor, MakeBgrColor(255, 0, 0));
+    }
+
+    void PickWithoutMovingChangesNothing()
+    {
+        auto f = MakeForm();
+        SetField(f->Edit_H, QStringLiteral("210"));
+        const QString fields = Fields(*f), drawer = Drawer(*f);
+        const BgrColor color = f->CurrentColor;
+        QTest::mousePress(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QVERIFY(f->IsPicking());
+        QTest::mouseRelease(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QVERIFY(!f->IsPicking());
+        QCOMPARE(Fields(*f), fields);
+        QCOMPARE(Drawer(*f), drawer);
+        QCOMPARE(f->CurrentColor, color);
+        QCOMPARE(screen.Reads, 0);
+        QCOMPARE(f->TabStrip->ActiveTabIndex(), 0);
+    }
+
+    void PickOutsideTheWindow()
+    {
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        const TBitmap32 icon = f->Button_Drag->Icon();
+        QTest::mousePress(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QVERIFY(HasState(f->Button_Drag->State(), TMyButtonState::bsDown));
+        QVERIFY(QApplication::overrideCursor());
+        QVERIFY(f->Button_Drag->Icon() != icon);
+        MoveButton(*f, Outside(*f));
+        QVERIFY(screen.IsOpen);
+        QCOMPARE(f->CurrentColor, kPicked);
+        QCOMPARE(f->Shape_Color1->Color(), kPicked);
+        QVERIFY(!f->PickPreview->isHidden());
+        QCOMPARE(f->PickPreview->Color(), kPicked);
+        QCOMPARE(Fields(*f), QStringLiteral("210,79,34,18,52,86"));
+        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("#123456"));
+        // The drawer is untouched while picking, and typing does not reach it.
+        QCOMPARE(f->ColorDrawer->R, 237);
+        f->Edit_R->setText(QStringLiteral("5"));
+        QCOMPARE(f->ColorDrawer->R, 237);
+        MoveButton(*f, Outside(*f));
+        QCOMPARE(f->Edit_R->text(), QStringLiteral("18"));
+
+        QTest::mouseRelease(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QVERIFY(!f->IsPicking());
+        QVERIFY(!screen.IsOpen);
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(f->Button_Drag->Icon() == icon);
+        QVERIFY(f->PickPreview->isHidden());
+        QCOMPARE(Drawer(*f), QStringLiteral("210,79,34,18,52,86"));
+        QCOMPARE(f->MapImage->LayerLocation(f->MapCursorLayer).topLeft(), QPoint(f->ColorDrawer->MapX, f->ColorDrawer->MapY));
+        QCOMPARE(f->TabStrip->ActiveTabIndex(), 0);
+        // The fields work again.
+        SetField(f->Edit_R, QStringLiteral("5"));
+        QCOMPARE(f->ColorDrawer->R, 5);
+    }
+
+    void PickBackOverTheWindowKeepsTheDrawerColor()
+    {
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QTest::mousePress(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        MoveButton(*f, Outside(*f));
+        QCOMPARE(f->CurrentColor, kPicked);
+        MoveButton(*f, f->Edit_R->mapToGlobal(QPointF(3, 3)));
+        QVERIFY(f->PickPreview->isHidden());
+        QCOMPARE(f->CurrentColor, BgrColor(0xB580ED));
+        QCOMPARE(Fields(*f), QStringLiteral("331,46,93,237,128,181"));
+        QTest::mouseRelease(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QCOMPARE(f->CurrentColor, BgrColor(0xB580ED));
+        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("#ED80B5"));
+    }
+
+    void EscapeAndOtherButtonsEndAPick()
+    {
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        const TBitmap32 icon = f->Button_Drag->Icon();
+        QTest::mousePress(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        MoveButton(*f, Outside(*f));
+        QCOMPARE(f->CurrentColor, kPicked);
+        QTest::keyClick(f.get(), Qt::Key_Escape);
+        QVERIFY(!f->IsPicking());
+        QVERIFY(f->PickCancelled);
+        QVERIFY(f->isVisible());  // Escape ended the pick, it did not hide the window
+        QCOMPARE(f->CurrentColor, BgrColor(0xB580ED));
+        QCOMPARE(Fields(*f), QStringLiteral("331,46,93,237,128,181"));
+        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("#ED80B5"));
+        QVERIFY(!QApplication::overrideCursor());
+        QVERIFY(f->Button_Drag->Icon() == icon);
+        // The left button's own release afterwards finds no pick.
+        QTest::mouseRelease(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QCOMPARE(f->CurrentColor, BgrColor(0xB580ED));
+
+        // A right-button release during a left-button pick ends it and takes the color.
+        QTest::mousePress(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QTest::mousePress(f->Button_Drag, Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
+        QVERIFY(f->IsPicking());
+        MoveButton(*f, Outside(*f));
+        QTest::mouseRelease(f->Button_Drag, Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
+        QVERIFY(!f->IsPicking());
+        QCOMPARE(f->ColorDrawer->GetColor(), ToColor32(kPicked));
+    }
+
+    void PickOverTheImageView()
+    {
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        auto* view = new QWidget(f->Page_EditImage);
+        view->setGeometry(20, 60, 200, 100);
+        view->show();
+        f->PickImageViewport = view;
+        QTest::mousePress(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        f->TabStrip->SetActiveTabIndex(1);  // as the delayed switch would
+        QCOMPARE(f->Notebook->currentWidget(), f->Page_EditImage);
+        screen.Color = [](const QPointF&) { return std::optional<BgrColor>(0x00FF00); };
+        MoveButton(*f, view->mapToGlobal(QPointF(10, 10)));
+        QVERIFY(!f->PickPreview->isHidden());
+        QCOMPARE(f->CurrentColor, BgrColor(0x00FF00));
+        // Elsewhere over the window the drawer's color shows.
+        MoveButton(*f, view->mapToGlobal(QPointF(10, 150)));
+        QVERIFY(f->PickPreview->isHidden());
+        QCOMPARE(f->CurrentColor, BgrColor(0xB580ED));
+        MoveButton(*f, view->mapToGlobal(QPointF(199, 99)));
+        QTest::mouseRelease(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QCOMPARE(f->TabStrip->ActiveTabIndex(), 0);
+        QCOMPARE(f->CurrentColor, BgrColor(0x00FF00));
+        QCOMPARE(Fields(*f), QStringLiteral("120,100,100,0,255,0"));
+    }
+};
+
+QTEST_MAIN(SelectColorTest)
+#include "select_color_test.moc"
