@@ -1,17 +1,690 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
+#include "app/edit_page_widgets.h"
 #include "app/main_window.h"
+#include "app/message_dialog.h"
+#include "controls/my_button.h"
+#include "controls/my_tabs.h"
+#include "platform/autostart.h"
+#include "platform/fake_platform.h"
 
 using namespace huebench;
 
+namespace {
+
+// A main window whose image editor reports unsaved changes.
+class TModifiedForm : public TForm_Main {
+public:
+    using TForm_Main::TForm_Main;
+
+protected:
+    bool IsImageModified() const override { return true; }
+};
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+}  // namespace
+
 class MainWindowTest : public QObject {
     Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    TFakePlatform platform;
+    QString iniPath;
+
 private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        platform = TFakePlatform();
+        platform.executablePath = dir->filePath(QStringLiteral("huebench"));
+        iniPath = dir->filePath(QStringLiteral("huebench.ini"));
+        qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toLocal8Bit());
+    }
+
     void TitleAndObjectName()
     {
-        TForm_Main form;
+        TForm_Main form(&platform);
         QCOMPARE(form.windowTitle(), QStringLiteral("Huebench"));
         QCOMPARE(form.objectName(), QStringLiteral("Form_Main"));
+        QCOMPARE(form.minimumSize(), QSize(625, 330));
+        QCOMPARE(form.size(), QSize(625, 330));
+    }
+
+    // A fresh store gives the defaults, and loading them (which ticks boxes) writes nothing.
+    void FreshStartDefaultsWriteNothing()
+    {
+        TForm_Main form(&platform);
+        QVERIFY(!form.LoadingSettings);
+        QVERIFY(!form.CheckBox_AutoStartup->isChecked());
+        QVERIFY(!form.CheckBox_StayOnTop->isChecked());
+        QVERIFY(form.CheckBox_ColorInUpperCase->isChecked());
+        QVERIFY(form.CheckBox_BestFit->isChecked());
+        QVERIFY(form.CheckBox_HandleCopyColor->isChecked());
+        QVERIFY(form.CheckBox_HandlePrintScreen->isChecked());
+        QVERIFY(form.CheckBox_CaptureAlpha->isChecked());
+        QVERIFY(form.CheckBox_CaptureAlpha->isEnabled());
+        QVERIFY(form.HandleCopyColor && form.HandlePrintScreen && form.CaptureAlpha);
+        QCOMPARE(form.ColorMode, 0);
+        QCOMPARE(form.ColorAlpha, QStringLiteral("1"));
+        QCOMPARE(form.Color1, BgrColor(0xB580ED));
+        QCOMPARE(form.Color2, BgrColor(0x9E69D6));
+        QCOMPARE(form.SaveFormat, 1);
+        QCOMPARE(form.JpegQuality, 90);
+        QCOMPARE(form.JpegProgressive, 0);
+        QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
+        // Centred on its monitor.
+        QCOMPARE(form.pos(), QPoint((1920 - form.width()) / 2, (1080 - form.height()) / 2));
+        QVERIFY(!QFile::exists(iniPath));
+        QCOMPARE(platform.autoStartWrites, 0);
+    }
+
+    void StoredSettingsAppliedNotWrittenBack()
+    {
+        const QByteArray stored = "[Settings]\r\nStayOnTop=1\r\nColorInUpperCase=0\r\nHandlePrintScreen=0\r\n"
+                                  "CaptureAlpha=1\r\nLanguage=huebench.xx.lang\r\n[Color]\r\nValue=255\r\nAlpha=0.5\r\n"
+                                  "[SaveImage]\r\nJPEGQuality=75\r\nJPEGProgressive=1\r\n";
+        WriteAll(iniPath, stored);
+        {
+            TForm_Main form(&platform);
+            QVERIFY(form.CheckBox_StayOnTop->isChecked());
+            QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+            QVERIFY(!form.CheckBox_ColorInUpperCase->isChecked());
+            QVERIFY(!form.CheckBox_HandlePrintScreen->isChecked());
+            // Stored true, but the box stays disabled while PrintScreen is not handled.
+            QVERIFY(form.CheckBox_CaptureAlpha->isChecked());
+            QVERIFY(!form.CheckBox_CaptureAlpha->isEnabled());
+            QCOMPARE(form.Color1, BgrColor(255));
+            QCOMPARE(form.ColorAlpha, QStringLiteral("0.5"));
+            QCOMPARE(form.JpegQuality, 75);
+            QCOMPARE(form.JpegProgressive, 1);
+            // A named translation that does not exist falls back to English.
+            QCOMPARE(form.LanguageFile, QStringLiteral("huebench.en.lang"));
+            QCOMPARE(ReadAll(iniPath), stored);
+        }
+    }
+
+    void StoredPositionIsClamped_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<QPoint>("expected");
+        // Two monitors side by side: the virtual desktop runs from x -1280 to 1920.
+        QTest::newRow("inside") << 100 << 200 << QPoint(100, 200);
+        QTest::newRow("on the left monitor") << -1000 << 10 << QPoint(-1000, 10);
+        QTest::newRow("beyond the right edge") << 5000 << 100 << QPoint(1920 - 625, 100);
+        QTest::newRow("beyond the left edge") << -3000 << 100 << QPoint(-1280, 100);
+        QTest::newRow("beyond the bottom edge") << 100 << 2000 << QPoint(100, 1080 - 330);
+        QTest::newRow("above the top edge") << 100 << -50 << QPoint(100, 0);
+    }
+    void StoredPositionIsClamped()
+    {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        QFETCH(QPoint, expected);
+        platform.monitors = {QRect(-1280, 0, 1280, 1024), QRect(0, 0, 1920, 1080)};
+        platform.virtualDesktop = QRect(-1280, 0, 3200, 1080);
+        WriteAll(iniPath, QStringLiteral("[Position]\nLeft=%1\nTop=%2\n").arg(left).arg(top).toUtf8());
+        TForm_Main form(&platform);
+        QCOMPARE(form.pos(), expected);
+    }
+
+    void PositionWrittenAtExitOnly()
+    {
+        {
+            TForm_Main form(&platform);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            form.move(300, 200);
+            QTRY_COMPARE(form.pos(), QPoint(300, 200));
+            form.close();  // hides only
+            QVERIFY(!QFile::exists(iniPath));
+        }
+        const QByteArray ini = ReadAll(iniPath);
+        QVERIFY2(ini.contains("Left=300") && ini.contains("Top=200"), ini.constData());
+
+        // Maximized at exit: the normal position is what comes back next time.
+        {
+            TForm_Main form(&platform);
+            QCOMPARE(form.pos(), QPoint(300, 200));
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            form.move(120, 80);
+            QTRY_COMPARE(form.pos(), QPoint(120, 80));
+            form.showMaximized();
+            QTRY_VERIFY(form.isMaximized());
+            QTRY_VERIFY(form.pos() != QPoint(120, 80));
+        }
+        const QByteArray again = ReadAll(iniPath);
+        QVERIFY2(again.contains("Left=120") && again.contains("Top=80"), again.constData());
+    }
+
+    void HiddenSwitchesInAnyCase_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("none") << QStringList() << true;
+        for (const char* s : {"-h", "-H", "/h", "/Hidden", "-hidden", "--HIDDEN", "--hidden"})
+            QTest::newRow(s) << QStringList{QString::fromLatin1(s)} << false;
+        QTest::newRow("switch after others") << QStringList{QStringLiteral("x"), QStringLiteral("-h")} << false;
+        for (const char* s : {"--h", "-hid", "h", "-x"})
+            QTest::newRow(s) << QStringList{QString::fromLatin1(s)} << true;
+    }
+    void HiddenSwitchesInAnyCase()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, shown);
+        platform.arguments = args;
+        TForm_Main form(&platform);
+        QCOMPARE(form.ShowMainFormOnStart(), shown);
+        QCOMPARE(form.TabStrip->ActiveTabIndex(), 0);
+    }
+
+    // Without a tray a hidden window could never come back: the switch is ignored.
+    void HiddenStartWithoutTrayShowsWindow()
+    {
+        platform.trayAvailable = false;
+        platform.arguments = {QStringLiteral("-h")};
+        TForm_Main form(&platform);
+        QVERIFY(form.ShowMainFormOnStart());
+    }
+
+    void OnlyFirstExistingFileTaken()
+    {
+        const QString first = dir->filePath(QStringLiteral("first.png"));
+        const QString second = dir->filePath(QStringLiteral("second.png"));
+        WriteAll(first, "x");
+        WriteAll(second, "x");
+        platform.arguments = {dir->filePath(QStringLiteral("missing.png")), dir->path(), first,
+                              QStringLiteral("/HIDDEN"), second};
+        TForm_Main form(&platform);
+        QCOMPARE(form.CommandLineFile(), first);
+        QVERIFY(!form.ShowMainFormOnStart());
+        QCOMPARE(form.TabStrip->ActiveTabIndex(), 1);
+        QCOMPARE(form.Notebook->currentWidget(), form.Page_EditImage);
+    }
+
+    void CloseHidesAndExitEnds()
+    {
+        TForm_Main form(&platform);
+        QSignalSpy exited(&form, &TForm_Main::ExitConfirmed);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(!form.close());
+        QVERIFY(form.isHidden());
+        QCOMPARE(exited.count(), 0);
+
+        form.MenuItem_ShowClick();
+        QVERIFY(form.isVisible());
+
+        form.close();
+        // Nothing unsaved: no question, the program ends.
+        int asked = 0;
+        form.MessageDialogExec = [&](TMessageDialog&) {
+            ++asked;
+            return QMessageBox::Yes;
+        };
+        form.MenuItem_ExitClick();
+        QCOMPARE(asked, 0);
+        QVERIFY(form.ExitRequested);
+        QCOMPARE(exited.count(), 1);
+    }
+
+    void ExitWithUnsavedImageAsks()
+    {
+        TModifiedForm form(&platform);
+        QSignalSpy exited(&form, &TForm_Main::ExitConfirmed);
+        form.close();
+        QString asked;
+        form.MessageDialogExec = [&](TMessageDialog& d) {
+            asked = d.MessageLabel()->text();
+            return QMessageBox::No;
+        };
+        form.MenuItem_ExitClick();
+        QCOMPARE(asked, QStringLiteral("The image has unsaved changes.\r\nExit anyway?"));
+        QCOMPARE(exited.count(), 0);
+        QVERIFY(!form.ExitRequested);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.TabStrip->ActiveTabIndex(), 1);
+        QCOMPARE(form.Notebook->currentWidget(), form.Page_EditImage);
+
+        form.MessageDialogExec = [](TMessageDialog&) { return QMessageBox::Yes; };
+        form.MenuItem_ExitClick();
+        QCOMPARE(exited.count(), 1);
+    }
+
+    // Without a tray, closing the window must not leave it hidden: it asks and ends the program.
+    void CloseWithoutTrayExits()
+    {
+        platform.trayAvailable = false;
+        TModifiedForm form(&platform);
+        QSignalSpy exited(&form, &TForm_Main::ExitConfirmed);
+        form.show();
+        form.MessageDialogExec = [](TMessageDialog&) { return QMessageBox::No; };
+        form.close();
+        QVERIFY(form.isVisible());
+        QCOMPARE(exited.count(), 0);
+        form.MessageDialogExec = [](TMessageDialog&) { return QMessageBox::Yes; };
+        form.close();
+        QCOMPARE(exited.count(), 1);
+    }
+
+    void AutoStartBoxMatchesByteForByte_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("checked");
+        QTest::newRow("exact") << QStringLiteral("\"{path}\" -h") << true;
+        QTest::newRow("switch in capitals") << QStringLiteral("\"{path}\" -H") << false;
+        QTest::newRow("path in other letter case") << QStringLiteral("\"{PATH}\" -h") << false;
+        QTest::newRow("no quotes") << QStringLiteral("{path} -h") << false;
+        QTest::newRow("trailing blank") << QStringLiteral("\"{path}\" -h ") << false;
+        QTest::newRow("moved executable") << QStringLiteral("\"/elsewhere/huebench\" -h") << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+    void AutoStartBoxMatchesByteForByte()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, checked);
+        platform.autoStart = QString(stored)
+                                 .replace(QLatin1String("{path}"), platform.executablePath)
+                                 .replace(QLatin1String("{PATH}"), platform.executablePath.toUpper())
+                                 .toStdString();
+        TForm_Main form(&platform);
+        QCOMPARE(form.CheckBox_AutoStartup->isChecked(), checked);
+        QCOMPARE(platform.autoStartWrites, 0);
+    }
+
+    void AutoStartBoxWritesAndReverts()
+    {
+        TForm_Main form(&platform);
+        form.CheckBox_AutoStartup->setChecked(true);
+        QCOMPARE(platform.autoStart, "\"" + platform.executablePath.toStdString() + "\" -h");
+        form.CheckBox_AutoStartup->setChecked(false);
+        QCOMPARE(platform.autoStart, std::string());
+
+        // A refused change shows a message and the box keeps showing what is stored.
+        platform.autoStartWritable = false;
+        int messages = 0;
+        form.MessageDialogExec = [&](TMessageDialog&) {
+            ++messages;
+            return QMessageBox::Ok;
+        };
+        form.CheckBox_AutoStartup->setChecked(true);
+        QCOMPARE(messages, 1);
+        QVERIFY(!form.CheckBox_AutoStartup->isChecked());
+    }
+
+    void CheckBoxesWriteTheirSetting()
+    {
+        TForm_Main form(&platform);
+        form.CheckBox_StayOnTop->setChecked(true);
+        QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+        form.CheckBox_HandlePrintScreen->setChecked(false);
+        QVERIFY(!form.CheckBox_CaptureAlpha->isEnabled());
+        QVERIFY(form.CheckBox_CaptureAlpha->isChecked());
+        form.CheckBox_BestFit->setChecked(false);
+        const QByteArray ini = ReadAll(iniPath);
+        QVERIFY2(ini.contains("StayOnTop=1"), ini.constData());
+        QVERIFY2(ini.contains("HandlePrintScreen=0"), ini.constData());
+        QVERIFY2(ini.contains("BestFit_NewImages=0"), ini.constData());
+        QVERIFY2(!ini.contains("CaptureAlpha"), ini.constData());
+    }
+
+    // With the marker beside the program the settings are the user's, not the folder's.
+    void InstalledMarkerUsesPerUserStore()
+    {
+        WriteAll(dir->filePath(QStringLiteral("installed.dat")), QByteArray());
+        {
+            TForm_Main form(&platform);
+            form.CheckBox_StayOnTop->setChecked(true);
+        }
+        QVERIFY(!QFile::exists(iniPath));
+        QVERIFY(ReadAll(dir->filePath(QStringLiteral("config/huebench/huebench.ini"))).contains("StayOnTop=1"));
+        TForm_Main again(&platform);
+        QVERIFY(again.CheckBox_StayOnTop->isChecked());
+    }
+
+    void TrayIconAndMenu_data()
+    {
+        QTest::addColumn<double>("dpi");
+        QTest::addColumn<int>("iconSize");
+        QTest::newRow("96 dpi") << 96.0 << 16;
+        QTest::newRow("144 dpi") << 144.0 << 32;
+    }
+    void TrayIconAndMenu()
+    {
+        QFETCH(double, dpi);
+        QFETCH(int, iconSize);
+        platform.dpi = dpi;
+        TForm_Main form(&platform);
+        QCOMPARE(form.TrayIcon->toolTip(), QStringLiteral("Huebench"));
+        QCOMPARE(form.TrayIcon->contextMenu(), form.PopupMenu_Tray);
+        QCOMPARE(form.TrayIcon->icon().availableSizes(), QList<QSize>{QSize(iconSize, iconSize)});
+        const QList<QAction*> items = form.PopupMenu_Tray->actions();
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0]->text(), QStringLiteral("Open Huebench"));
+        QVERIFY(items[0]->font().bold());
+        QCOMPARE(form.PopupMenu_Tray->defaultAction(), items[0]);
+        QVERIFY(items[1]->isSeparator());
+        QCOMPARE(items[2]->text(), QStringLiteral("Exit"));
+    }
+
+    void TrayMenuItemsAct()
+    {
+        platform.arguments = {QStringLiteral("-h")};
+        TForm_Main form(&platform);
+        QSignalSpy exited(&form, &TForm_Main::ExitConfirmed);
+        QVERIFY(!form.isVisible());
+        form.MenuItem_Show->trigger();
+        QTRY_VERIFY(form.isVisible());
+        form.MenuItem_Exit->trigger();
+        QTRY_COMPARE(exited.count(), 1);
+    }
+
+    void CustomCursorsById_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QPoint>("hotSpot");
+        QTest::newRow("pipette") << int(crPipette) << QPoint(2, 17);
+        QTest::newRow("cross") << int(crCross) << QPoint(9, 9);
+        QTest::newRow("open hand") << int(crDrag1) << QPoint(9, 11);
+        QTest::newRow("closed hand") << int(crDrag2) << QPoint(9, 11);
+    }
+    void CustomCursorsById()
+    {
+        QFETCH(int, id);
+        QFETCH(QPoint, hotSpot);
+        TForm_Main form(&platform);
+        const QCursor cursor = ScreenCursor(id);
+        QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+        QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
+        QCOMPARE(cursor.hotSpot(), hotSpot);
+    }
+
+    void PagesFollowTheTabs()
+    {
+        TForm_Main form(&platform);
+        QCOMPARE(form.TabStrip->TabCount(), 3);
+        QCOMPARE(form.TabStrip->Tabs()[0].Caption, QStringLiteral("SELECT COLOR"));
+        QCOMPARE(form.TabStrip->Tabs()[1].Caption, QStringLiteral("CONVERT IMAGE"));
+        QCOMPARE(form.TabStrip->Tabs()[2].Caption, QStringLiteral("SETTINGS"));
+        QCOMPARE(form.TabStrip->height(), 24);
+        QCOMPARE(form.TabStrip->TextIndent(), 16);
+        QVERIFY(form.TabStrip->font().bold());
+        QCOMPARE(form.Notebook->currentWidget(), form.Page_SelectColor);
+        form.TabStrip->SetActiveTabIndex(2);
+        QCOMPARE(form.Notebook->currentWidget(), form.Page_Settings);
+        form.TabStrip->SelectNextTab();
+        QCOMPARE(form.Notebook->currentWidget(), form.Page_SelectColor);
+    }
+
+    void SettingsPageLayout()
+    {
+        TForm_Main form(&platform);
+        form.TabStrip->SetActiveTabIndex(2);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.Image_Background->geometry(), QRect(0, 1, 625, 83));
+        const struct {
+            QCheckBox* Box;
+            QPoint Pos;
+            const char* Text;
+        } boxes[] = {
+            {form.CheckBox_AutoStartup, {16, 124}, "Start Huebench at system startup"},
+            {form.CheckBox_StayOnTop, {16, 144}, "Stay on top of other windows"},
+            {form.CheckBox_ColorInUpperCase, {16, 174}, "HTML color in upper case"},
+            {form.CheckBox_BestFit, {16, 194}, "Open images in \u201CBest Fit\u201D mode"},
+            {form.CheckBox_HandleCopyColor, {16, 224}, "Use Ctrl+C+C to open color window"},
+            {form.CheckBox_HandlePrintScreen, {16, 244}, "Handle PrintScreen and Alt+PrintScreen keys"},
+            {form.CheckBox_CaptureAlpha, {32, 264}, "Capture transparency"},
+        };
+        for (const auto& b : boxes) {
+            QCOMPARE(b.Box->pos(), b.Pos);
+            QCOMPARE(b.Box->text(), QString::fromUtf8(b.Text));
+        }
+        // Header labels are right-aligned to the design width with their shadows one pixel off.
+        for (QLabel* label : {form.Label_Copyright, form.Label_URL}) {
+            QCOMPARE(label->x() + label->width(), 625 - 20);
+            auto* twin = form.Page_Settings->findChild<QLabel*>(label->objectName() + QLatin1Char('2'));
+            QVERIFY(twin);
+            QCOMPARE(twin->pos(), label->pos() + QPoint(1, 1));
+            QCOMPARE(twin->text(), label->text());
+            QCOMPARE(twin->palette().color(QPalette::WindowText), QColor(60, 69, 97));
+        }
+        form.Label_Copyright->setText(QStringLiteral("A much longer credit line than before"));
+        form.Label_Copyright->adjustSize();
+        QCOMPARE(form.Label_Copyright->x() + form.Label_Copyright->width(), 625 - 20);
+        QCOMPARE(form.Label_Copyright2->x(), form.Label_Copyright->x() + 1);
+
+        QCOMPARE(form.ComboBox_Language->x(), form.Label_Language->x() + form.Label_Language->width() + 14);
+        form.Label_Language->setText(QStringLiteral("Sprache der Oberfläche:"));
+        form.Label_Language->adjustSize();
+        QCOMPARE(form.ComboBox_Language->x(), form.Label_Language->x() + form.Label_Language->width() + 14);
+
+        QTest::mouseClick(form.Label_URL, Qt::LeftButton);
+        QCOMPARE(platform.openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://huebench.org/"))});
+    }
+
+    void ToolbarButtons()
+    {
+        TForm_Main form(&platform);
+        form.TabStrip->SetActiveTabIndex(1);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        using S = TMyButtonState;
+        const TMyButtonStates F = S::bsGrouped | S::bsFirst, L = S::bsGrouped | S::bsLast,
+                              M = TMyButtonStates(S::bsGrouped);
+        const struct {
+            TMyButton* Button;
+            const char* Name;
+            int X, Width;
+            TMyButtonStates State;
+            const char* Hint;
+        } buttons[] = {
+            {form.Button_Open, "Button_Open", 10, 29, F, "Open... (Ctrl+O)"},
+            {form.Button_Save, "Button_Save", 39, 30, L, "Save As... (Ctrl+S)"},
+            {form.Button_Copy, "Button_Copy", 75, 29, F, "Copy (Ctrl+C)"},
+            {form.Button_Paste, "Button_Paste", 104, 30, L, "Paste (Ctrl+V)"},
+            {form.Button_Crop, "Button_Crop", 140, 29, F, "Trim / Crop"},
+            {form.Button_Resize, "Button_Resize", 169, 30, L, "Resize"},
+            {form.Button_Rotate, "Button_Rotate", 205, 29, F, "Rotate"},
+            {form.Button_FlipHorz, "Button_FlipHorz", 234, 29, M, "Flip Horizontally"},
+            {form.Button_FlipVert, "Button_FlipVert", 263, 30, L, "Flip Vertically"},
+            {form.Button_Close, "Button_Close", 299, 30, 0, "Close"},
+            {form.Button_ZoomIn, "Button_ZoomIn", 625 - 10 - 117, 29, F, "Zoom In (Num +)"},
+            {form.Button_ZoomOut, "Button_ZoomOut", 625 - 10 - 88, 29, M, "Zoom Out (Num -)"},
+            {form.Button_ActualSize, "Button_ActualSize", 625 - 10 - 59, 29, M, "Actual Size (Num /)"},
+            {form.Button_BestFit, "Button_BestFit", 625 - 10 - 30, 30, L, "Best Fit (Num *)"},
+        };
+        for (const auto& b : buttons) {
+            QVERIFY(b.Button);
+            QCOMPARE(b.Button->objectName(), QString::fromLatin1(b.Name));
+            QCOMPARE(b.Button->geometry(), QRect(b.X, 6, b.Width, 26));
+            QCOMPARE(b.Button->State(), b.State);
+            QCOMPARE(b.Button->Hint(), QString::fromLatin1(b.Hint));
+            QCOMPARE(b.Button->Caption(), QString());
+            QVERIFY(!b.Button->Icon().Empty());
+            QCOMPARE(b.Button->isEnabled(), b.Button == form.Button_Open);
+        }
+        QVERIFY(form.PickPreview->isHidden());
+        QCOMPARE(form.Panel_Buttons->height(), 38);
+        QCOMPARE(form.Panel_ImageBound->geometry(), QRect(0, 38, form.Page_EditImage->width(), 1));
+
+        form.EnableImageButtons(true);
+        for (const auto& b : buttons)
+            QCOMPARE(b.Button->isEnabled(), b.Button != form.Button_Paste);
+        form.Button_Paste->setEnabled(true);
+        form.EnableImageButtons(false);
+        for (const auto& b : buttons)
+            QCOMPARE(b.Button->isEnabled(), b.Button == form.Button_Open || b.Button == form.Button_Paste);
+
+        // The preview, once shown, stands left of the zoom group with an 8-pixel gap.
+        form.PickPreview->show();
+        QTRY_COMPARE(form.PickPreview->geometry(), QRect(625 - 10 - 117 - 38, 6, 38, 26));
+    }
+
+    void ZoomButtonsPressAndHold()
+    {
+        TForm_Main form(&platform);
+        form.TabStrip->SetActiveTabIndex(1);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.EnableImageButtons(true);
+        for (TMyButton* zoom : {form.Button_ZoomIn, form.Button_ZoomOut}) {
+            QTest::mousePress(zoom, Qt::RightButton);
+            QVERIFY(!form.Timer_Zoom->isActive());
+            QTest::mouseRelease(zoom, Qt::RightButton);
+            QTest::mousePress(zoom, Qt::LeftButton);
+            QVERIFY(form.Timer_Zoom->isActive());
+            QCOMPARE(form.Timer_Zoom->interval(), 300);
+            QCOMPARE(form.ZoomTimerButton.data(), zoom);
+            QTest::mouseRelease(zoom, Qt::LeftButton);
+            QVERIFY(!form.Timer_Zoom->isActive());
+        }
+    }
+
+    // A pick resting on a tab switches to it after 100 ms; never to Settings.
+    void DelayedTabSwitchDuringPick()
+    {
+        TForm_Main form(&platform);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.TabStrip->repaint();
+        const auto tabCenter = [&](int i) {
+            const TRect r = form.TabStrip->TabRects()[std::size_t(i)];
+            return form.TabStrip->mapToGlobal(QPoint((r.Left + r.Right) / 2, 12));
+        };
+        QCOMPARE(form.Timer_SwitchTab->interval(), 100);
+        QCursor::setPos(tabCenter(2));
+        form.PickDragMove(QCursor::pos());
+        QVERIFY(!form.Timer_SwitchTab->isActive());
+
+        QCursor::setPos(tabCenter(1));
+        form.PickDragMove(QCursor::pos());
+        QVERIFY(form.Timer_SwitchTab->isActive());
+        QTRY_COMPARE(form.TabStrip->ActiveTabIndex(), 1);
+        QCOMPARE(form.Notebook->currentWidget(), form.Page_EditImage);
+        QVERIFY(!form.Timer_SwitchTab->isActive());
+
+        // Released before the rest is over: nothing switches.
+        QCursor::setPos(tabCenter(0));
+        form.PickDragMove(QCursor::pos());
+        form.PickDragEnd();
+        QTest::qWait(150);
+        QCOMPARE(form.TabStrip->ActiveTabIndex(), 1);
+    }
+
+    void EmptyPagePlaceholder()
+    {
+        TForm_Main form(&platform);
+        form.TabStrip->SetActiveTabIndex(1);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.PaintBox_ImgEmpty->Text(),
+                 QStringLiteral("Click \u201COpen\u201D on the toolbar or drop image here"));
+        QCOMPARE(form.EmptyPagePicture.size(), QSize(102, 94));
+        const QImage image = form.PaintBox_ImgEmpty->grab().toImage();
+        QCOMPARE(image.pixelColor(1, 1), QColor(0x99, 0x99, 0x99));
+        // The picture sits centred, 24 pixels above the middle.
+        const int px = (image.width() - 102) / 2, py = (image.height() - 94) / 2 - 24;
+        bool pictureDrawn = false;
+        for (int y = py; y < py + 94 && !pictureDrawn; ++y)
+            for (int x = px; x < px + 102 && !pictureDrawn; ++x)
+                pictureDrawn = image.pixelColor(x, y) != QColor(0x99, 0x99, 0x99);
+        QVERIFY(pictureDrawn);
+        // Dark text with a light line under it somewhere below the middle.
+        bool dark = false;
+        for (int y = image.height() / 2; y < image.height() && !dark; ++y)
+            for (int x = 0; x < image.width() && !dark; ++x)
+                dark = image.pixelColor(x, y) == QColor(0x44, 0x44, 0x44);
+        QVERIFY(dark);
+    }
+
+    void MessageDialogLook()
+    {
+        TForm_Main form(&platform);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // Everything is measured while the dialog exists.
+        QRect placed, firstButton;
+        QImage pixels;
+        int band = 0, naturalHeight = 0;
+        QStringList texts;
+        QString title;
+        bool iconless = true;
+        QColor bandColor;
+        form.MessageDialogExec = [&](TMessageDialog& d) {
+            placed = d.frameGeometry();
+            band = d.Band();
+            naturalHeight = d.layout()->sizeHint().height();
+            pixels = d.grab().toImage();
+            title = d.windowTitle();
+            bandColor = d.palette().color(QPalette::Window);
+            for (QPushButton* b : d.Buttons()) {
+                texts << b->text();
+                iconless = iconless && b->icon().isNull();
+            }
+            if (!d.Buttons().isEmpty())
+                firstButton = d.Buttons().first()->geometry();
+            return QMessageBox::Yes;
+        };
+        QCOMPARE(form.ShowMessageDialog(QStringLiteral("Line one\r\nLine two"), QMessageBox::Warning,
+                                        QMessageBox::Yes | QMessageBox::No),
+                 QMessageBox::Yes);
+        QCOMPARE(title, QStringLiteral("Huebench"));
+        QVERIFY(iconless);
+        QCOMPARE(texts, (QStringList{QStringLiteral("&Yes"), QStringLiteral("&No")}));
+        QVERIFY((placed.center() - form.frameGeometry().center()).manhattanLength() <= 1);
+
+        // 6 pixels taller than it needs; the band is the buttons plus twice their bottom distance.
+        const int h = pixels.height();
+        QCOMPARE(h, naturalHeight + 6);
+        QCOMPARE(band, firstButton.height() + 2 * (h - firstButton.bottom() - 1));
+        for (int x : {0, 5, pixels.width() - 1}) {
+            QCOMPARE(pixels.pixelColor(x, 0), QColor(Qt::white));
+            QCOMPARE(pixels.pixelColor(x, h - band - 2), QColor(Qt::white));
+            QCOMPARE(pixels.pixelColor(x, h - band - 1), QColor(0xDF, 0xDF, 0xDF));
+            QCOMPARE(pixels.pixelColor(x, h - band), bandColor);
+            QCOMPARE(pixels.pixelColor(x, h - 1), bandColor);
+        }
+    }
+
+    // The dialog's own answer when closed without a button is the cautious one.
+    void MessageDialogClosedAnswersNo()
+    {
+        TMessageDialog d(QStringLiteral("?"), QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(d.Result(), QMessageBox::No);
+        QTimer::singleShot(0, &d, &QDialog::reject);
+        d.exec();
+        QCOMPARE(d.Result(), QMessageBox::No);
+        QTimer::singleShot(0, d.Button(QMessageBox::Yes), &QPushButton::click);
+        d.exec();
+        QCOMPARE(d.Result(), QMessageBox::Yes);
     }
 };
 
