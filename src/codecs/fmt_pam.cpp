@@ -12,8 +12,6 @@ namespace {
 constexpr std::size_t kMaxHeaderLines = 256;
 constexpr std::size_t kMaxLineLength = 1024;
 
-bool IsSpace(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
 // Reads one header line (without its '\n') starting at pos; false when none ends within limits.
 bool ReadLine(std::span<const std::uint8_t> data, std::size_t& pos, std::string& line)
 {
@@ -34,38 +32,25 @@ void SplitLine(const std::string& line, std::string_view& key, std::string_view&
 {
     std::string_view s(line);
     auto trim = [](std::string_view v) {
-        while (!v.empty() && IsSpace(std::uint8_t(v.front())))
+        while (!v.empty() && fmt::IsHeaderSpace(std::uint8_t(v.front())))
             v.remove_prefix(1);
-        while (!v.empty() && IsSpace(std::uint8_t(v.back())))
+        while (!v.empty() && fmt::IsHeaderSpace(std::uint8_t(v.back())))
             v.remove_suffix(1);
         return v;
     };
     s = trim(s);
     std::size_t sp = 0;
-    while (sp < s.size() && !IsSpace(std::uint8_t(s[sp])))
+    while (sp < s.size() && !fmt::IsHeaderSpace(std::uint8_t(s[sp])))
         ++sp;
     key = s.substr(0, sp);
     value = trim(s.substr(sp));
-}
-
-bool ParseNumber(std::string_view v, std::uint32_t& out)
-{
-    if (v.empty() || v.size() > 9)
-        return false;
-    out = 0;
-    for (char c : v) {
-        if (c < '0' || c > '9')
-            return false;
-        out = out * 10 + std::uint32_t(c - '0');
-    }
-    return true;
 }
 
 }  // namespace
 
 bool SniffPam(std::span<const std::uint8_t> data)
 {
-    return data.size() >= 3 && data[0] == 'P' && data[1] == '7' && IsSpace(data[2]);
+    return data.size() >= 3 && data[0] == 'P' && data[1] == '7' && fmt::IsHeaderSpace(data[2]);
 }
 
 bool DecodePam(std::span<const std::uint8_t> data, TImageRecord& out)
@@ -90,13 +75,13 @@ bool DecodePam(std::span<const std::uint8_t> data, TImageRecord& out)
             continue;
         bool ok = true;
         if (key == "WIDTH")
-            ok = ParseNumber(value, width);
+            ok = fmt::ParseDecimal(value, width);
         else if (key == "HEIGHT")
-            ok = ParseNumber(value, height);
+            ok = fmt::ParseDecimal(value, height);
         else if (key == "DEPTH")
-            ok = ParseNumber(value, depth);
+            ok = fmt::ParseDecimal(value, depth);
         else if (key == "MAXVAL")
-            ok = ParseNumber(value, maxval);
+            ok = fmt::ParseDecimal(value, maxval);
         else if (key == "TUPLTYPE")
             tupleType = value;
         else if (key == "ENDHDR")

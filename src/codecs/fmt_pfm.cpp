@@ -12,15 +12,13 @@ namespace huebench {
 
 namespace {
 
-bool IsSpace(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // The next whitespace-separated token of the text header, at most 64 characters.
 bool NextToken(std::span<const std::uint8_t> data, std::size_t& pos, std::string& token)
 {
-    while (pos < data.size() && IsSpace(data[pos]))
+    while (pos < data.size() && fmt::IsHeaderSpace(data[pos]))
         ++pos;
     token.clear();
-    while (pos < data.size() && !IsSpace(data[pos])) {
+    while (pos < data.size() && !fmt::IsHeaderSpace(data[pos])) {
         if (token.size() >= 64)
             return false;
         token.push_back(char(data[pos++]));
@@ -28,24 +26,11 @@ bool NextToken(std::span<const std::uint8_t> data, std::size_t& pos, std::string
     return !token.empty() && pos < data.size();  // a whitespace byte must follow
 }
 
-bool ParseSize(const std::string& s, std::uint32_t& out)
-{
-    if (s.empty() || s.size() > 9)
-        return false;
-    out = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-        out = out * 10 + std::uint32_t(c - '0');
-    }
-    return true;
-}
-
 }  // namespace
 
 bool SniffPfm(std::span<const std::uint8_t> data)
 {
-    return data.size() >= 3 && data[0] == 'P' && (data[1] == 'F' || data[1] == 'f') && IsSpace(data[2]);
+    return data.size() >= 3 && data[0] == 'P' && (data[1] == 'F' || data[1] == 'f') && fmt::IsHeaderSpace(data[2]);
 }
 
 bool DecodePfm(std::span<const std::uint8_t> data, TImageRecord& out)
@@ -56,8 +41,8 @@ bool DecodePfm(std::span<const std::uint8_t> data, TImageRecord& out)
     std::size_t pos = 2;
     std::string token;
     std::uint32_t width = 0, height = 0;
-    if (!NextToken(data, pos, token) || !ParseSize(token, width) || !NextToken(data, pos, token) ||
-        !ParseSize(token, height) || !NextToken(data, pos, token))
+    if (!NextToken(data, pos, token) || !fmt::ParseDecimal(token, width) || !NextToken(data, pos, token) ||
+        !fmt::ParseDecimal(token, height) || !NextToken(data, pos, token))
         return false;
     double scale = 0;  // from_chars: the user's locale must not change the decimal point
     auto [end, ec] = std::from_chars(token.data(), token.data() + token.size(), scale);

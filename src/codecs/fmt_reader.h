@@ -98,6 +98,27 @@ inline std::uint8_t ScaleSampleTo8(std::uint32_t v, std::uint32_t max)
     return std::uint8_t(q);
 }
 
+// The text headers' whitespace (PAM, PFM).
+inline bool IsHeaderSpace(std::uint8_t c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+// A header's decimal size or sample value: 1 to 9 digits, nothing else.
+template <typename TText>
+bool ParseDecimal(const TText& text, std::uint32_t& out)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    out = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        out = out * 10 + std::uint32_t(c - '0');
+    }
+    return true;
+}
+
 // Float sample (PFM, HDR) to 8 bits: clamped to 0..1, times 255, rounded half to even; NaN gives 0.
 // Linear on purpose: 8-bit data stored as v/255 (what converters write) comes back exactly, and
 // no tone curve is invented for data whose transfer the file does not state.

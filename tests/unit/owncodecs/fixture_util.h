@@ -91,6 +91,27 @@ inline std::vector<TColor32> ReadWithImageMagick(const std::vector<std::uint8_t>
     return pixels;
 }
 
+// One fixture decoded by a codec: what its sniffer says, the size, the format and the pixels.
+struct TDecodeCase {
+    const char* File;
+    TPixelFormat Format;
+    std::vector<TColor32> Pixels;
+    int Tolerance = 0;
+};
+
+inline void ExpectDecodes(const TDecodeCase& c, TSniffFn sniff, TDecodeFn decode)
+{
+    SCOPED_TRACE(c.File);
+    auto data = ReadFixture(c.File);
+    EXPECT_TRUE(sniff(data));
+    TImageRecord rec;
+    ASSERT_TRUE(decode(data, rec));
+    EXPECT_EQ(rec.Width, kW);
+    EXPECT_EQ(rec.Height, kH);
+    EXPECT_EQ(rec.Format, c.Format);
+    EXPECT_TRUE(PixelsNear(rec.Pixels, c.Pixels, c.Tolerance));
+}
+
 inline TBitmap32 BitmapOf(const std::vector<TColor32>& pixels, int w = kW, int h = kH)
 {
     TBitmap32 b(w, h);

@@ -23,28 +23,9 @@ std::vector<TColor32> GrayRamp(std::initializer_list<int> levels)
     return v;
 }
 
-struct TCase {
-    const char* File;
-    TPixelFormat Format;
-    std::vector<TColor32> Pixels;
-};
-
-void ExpectDecodes(const TCase& c, bool (*sniff)(std::span<const std::uint8_t>), TDecodeFn decode)
-{
-    SCOPED_TRACE(c.File);
-    auto data = ReadFixture(c.File);
-    EXPECT_TRUE(sniff(data));
-    TImageRecord rec;
-    ASSERT_TRUE(decode(data, rec));
-    EXPECT_EQ(rec.Width, kW);
-    EXPECT_EQ(rec.Height, kH);
-    EXPECT_EQ(rec.Format, c.Format);
-    EXPECT_TRUE(PixelsNear(rec.Pixels, c.Pixels));
-}
-
 TEST(Pam, DecodesEveryTupleTypeToKnownPixels)
 {
-    const TCase cases[] = {
+    const TDecodeCase cases[] = {
         {"src_rgba.pam", TPixelFormat::Rgba, PatternRgba()},
         {"src_rgb.pam", TPixelFormat::Rgb, PatternRgb()},
         {"src_gray.pam", TPixelFormat::Gray, PatternGray(false)},
@@ -81,7 +62,7 @@ TEST(Pam, RejectsBadHeadersAndShortData)
 
 TEST(Pfm, DecodesBothByteOrdersBottomUp)
 {
-    const TCase cases[] = {
+    const TDecodeCase cases[] = {
         {"pfm_rgb_bigendian.pfm", TPixelFormat::FloatRgb, PatternRgb()},
         {"pfm_gray_bigendian.pfm", TPixelFormat::FloatRgb, PatternGray(false)},
         {"pfm_rgb_littleendian.pfm", TPixelFormat::FloatRgb, PatternRgb()},

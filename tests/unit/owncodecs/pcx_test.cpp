@@ -27,12 +27,7 @@ std::vector<TColor32> MonoPattern()
 
 TEST(Pcx, DecodesEveryVariantToKnownPixels)
 {
-    struct TCase {
-        const char* File;
-        TPixelFormat Format;
-        std::vector<TColor32> Pixels;
-    };
-    const TCase cases[] = {
+    const TDecodeCase cases[] = {
         {"pcx_rgb24.pcx", TPixelFormat::Rgb, PatternRgb()},
         {"pcx_rgba32.pcx", TPixelFormat::Rgba, PatternRgba()},
         {"pcx_palette8.pcx", TPixelFormat::Indexed, PatternRgb()},
@@ -41,17 +36,8 @@ TEST(Pcx, DecodesEveryVariantToKnownPixels)
         {"pcx_packed4.pcx", TPixelFormat::Indexed, EgaPattern(16)},
         {"pcx_packed2_raw.pcx", TPixelFormat::Indexed, EgaPattern(4)},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.File);
-        auto data = ReadFixture(c.File);
-        EXPECT_TRUE(SniffPcx(data));
-        TImageRecord rec;
-        ASSERT_TRUE(DecodePcx(data, rec));
-        EXPECT_EQ(rec.Width, kW);
-        EXPECT_EQ(rec.Height, kH);
-        EXPECT_EQ(rec.Format, c.Format);
-        EXPECT_TRUE(PixelsNear(rec.Pixels, c.Pixels));
-    }
+    for (const auto& c : cases)
+        ExpectDecodes(c, SniffPcx, DecodePcx);
 }
 
 TEST(Pcx, RejectsTruncatedAndOddFiles)

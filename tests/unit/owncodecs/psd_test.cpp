@@ -31,13 +31,7 @@ TEST(Psd, DecodesTheMergedImageOfEveryModeToKnownPixels)
             checker.push_back((x + y) % 2 ? MakeColor32(0, 0, 0) : MakeColor32(255, 255, 255));
     auto transparentSix = PatternRgb();
     transparentSix[6] &= 0x00FFFFFFu;
-    struct TCase {
-        const char* File;
-        TPixelFormat Format;
-        std::vector<TColor32> Pixels;
-        int Tolerance;
-    };
-    const TCase cases[] = {
+    const TDecodeCase cases[] = {
         {"psd_rgba8.psd", TPixelFormat::Rgba, PatternRgba(), 0},  // from its one layer
         {"psd_rgb8.psd", TPixelFormat::Rgb, PatternRgb(), 0},
         {"psd_cmyk8.psd", TPixelFormat::Cmyk, PatternRgb(), 1},  // through 8-bit CMYK and back
@@ -48,17 +42,8 @@ TEST(Psd, DecodesTheMergedImageOfEveryModeToKnownPixels)
         {"psd_rgb_extra_channel.psd", TPixelFormat::Rgb, PatternRgb(), 0},
         {"psd_indexed_transparent.psd", TPixelFormat::Indexed, transparentSix, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.File);
-        auto data = ReadFixture(c.File);
-        EXPECT_TRUE(SniffPsd(data));
-        TImageRecord rec;
-        ASSERT_TRUE(DecodePsd(data, rec));
-        EXPECT_EQ(rec.Width, kW);
-        EXPECT_EQ(rec.Height, kH);
-        EXPECT_EQ(rec.Format, c.Format);
-        EXPECT_TRUE(PixelsNear(rec.Pixels, c.Pixels, c.Tolerance));
-    }
+    for (const auto& c : cases)
+        ExpectDecodes(c, SniffPsd, DecodePsd);
 }
 
 TEST(Psd, TakesTheWhiteMatteOutOfATransparentMergedImage)

@@ -5,12 +5,6 @@
 namespace huebench::test {
 namespace {
 
-struct TDecodeCase {
-    const char* File;
-    TPixelFormat Format;
-    std::vector<TColor32> Pixels;
-};
-
 std::vector<TColor32> Rgb15Pattern()
 {
     auto c5 = [](int x) { return std::uint8_t((x << 3) | (x >> 2)); };
@@ -39,17 +33,8 @@ TEST(Tga, DecodesEveryVariantToKnownPixels)
         {"tga_rgba32_ext_undefined.tga", TPixelFormat::Rgb, PatternRgb()},
         {"tga_palette_alpha_first2.tga", TPixelFormat::Indexed, PatternRgba()},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.File);
-        auto data = ReadFixture(c.File);
-        EXPECT_TRUE(SniffTga(data));
-        TImageRecord rec;
-        ASSERT_TRUE(DecodeTga(data, rec));
-        EXPECT_EQ(rec.Width, kW);
-        EXPECT_EQ(rec.Height, kH);
-        EXPECT_EQ(rec.Format, c.Format);
-        EXPECT_TRUE(PixelsNear(rec.Pixels, c.Pixels));
-    }
+    for (const auto& c : cases)
+        ExpectDecodes(c, SniffTga, DecodeTga);
 }
 
 TEST(Tga, PaletteHoldsTheDeclaredEntriesWithAlpha)
