@@ -148,8 +148,9 @@ void TForm_Main::Button_DragMouseUp(Qt::MouseButton)
     editChangeAttached_ = true;
     if (qEnvironmentVariableIsSet("HUEBENCH_TRACE_PICK")) {
         // One line per pick for the end-to-end tests to read what the page shows.
-        std::fprintf(stderr, "pick: %s color=%06X fields=%s,%s,%s,%s,%s,%s box=%s tab=%d\n",
-                     PickCancelled ? "cancelled" : "taken", unsigned(CurrentColor & 0xFFFFFF),
+        std::fprintf(stderr, "pick: %s color=#%02X%02X%02X fields=%s,%s,%s,%s,%s,%s box=%s tab=%d\n",
+                     PickCancelled ? "cancelled" : "taken", RedOf(CurrentColor), GreenOf(CurrentColor),
+                     BlueOf(CurrentColor),
                      qPrintable(Edit_H->text()), qPrintable(Edit_S->text()), qPrintable(Edit_V->text()),
                      qPrintable(Edit_R->text()), qPrintable(Edit_G->text()), qPrintable(Edit_B->text()),
                      qPrintable(ComboBox_Color->currentText()), TabStrip->ActiveTabIndex());
