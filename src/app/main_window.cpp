@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "app/edit_page_widgets.h"
 #include "app/message_dialog.h"
 #include "app/resource_strings.h"
 #include "controls/my_tabs.h"
@@ -87,6 +88,7 @@ void TForm_Main::FormCreate()
     // 1-2: cursors and the empty page's picture.
     CreateCursors();
     EmptyPagePicture = QPixmap::fromImage(LoadResourceImage("folder-large"));
+    PaintBox_ImgEmpty->SetPicture(EmptyPagePicture);
     // 3: the tab strip.
     CreateTabStrip();
     // 4: the Select Color page's own controls come with that page.

@@ -610,10 +610,10 @@ private slots:
         QCOMPARE(form.EmptyPagePicture.size(), QSize(102, 94));
         const QImage image = form.PaintBox_ImgEmpty->grab().toImage();
         QCOMPARE(image.pixelColor(1, 1), QColor(0x99, 0x99, 0x99));
-        // The picture sits centred, 24 pixels above the middle.
+        // The picture sits centred, 24 pixels above the middle (its upper half is clear of the text).
         const int px = (image.width() - 102) / 2, py = (image.height() - 94) / 2 - 24;
         bool pictureDrawn = false;
-        for (int y = py; y < py + 94 && !pictureDrawn; ++y)
+        for (int y = py; y < py + 40 && !pictureDrawn; ++y)
             for (int x = px; x < px + 102 && !pictureDrawn; ++x)
                 pictureDrawn = image.pixelColor(x, y) != QColor(0x99, 0x99, 0x99);
         QVERIFY(pictureDrawn);
