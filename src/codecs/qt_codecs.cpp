@@ -122,6 +122,25 @@ TPngHeader ReadPngChunks(std::span<const std::uint8_t> data, std::size_t pos)
     return h;
 }
 
+// The file up to its IEND chunk, or up to a chunk that claims more bytes than are left: the PNG
+// library would otherwise go on reading (and allocating for) whatever follows.
+std::span<const std::uint8_t> PngChunksInFile(std::span<const std::uint8_t> data)
+{
+    TByteReader r(data);
+    r.Seek(8);
+    while (r.Left() >= 12) {
+        const std::size_t start = r.Pos();
+        const std::uint32_t len = r.U32BE();
+        const std::uint32_t type = r.U32BE();
+        if (len > r.Left() || r.Left() - len < 4)
+            return data.first(start);
+        r.Skip(std::size_t(len) + 4);
+        if (type == 0x49454E44)  // IEND
+            break;
+    }
+    return data.first(r.Pos());
+}
+
 void ApplyPngHeader(const TPngHeader& h, TImageRecord& out)
 {
     switch (h.ColorType) {
@@ -248,6 +267,20 @@ bool DecodeBmp(std::span<const std::uint8_t> data, TImageRecord& out)
     }
     if (!r.Ok())
         return false;
+    // Uncompressed pixels must be in the file: a short file announcing a tall image is refused
+    // instead of decoded into a mostly empty canvas.
+    if (compression == 0 || compression == 3 || compression == 6) {
+        TByteReader h(data);
+        h.Seek(10);
+        const std::uint64_t offset = h.U32LE();
+        h.Seek(18);
+        const std::uint64_t width = headerSize == 12 ? h.U16LE() : h.U32LE();
+        const std::int64_t height = headerSize == 12 ? std::int16_t(h.U16LE()) : std::int32_t(h.U32LE());
+        const std::uint64_t rows = std::uint64_t(height < 0 ? -height : height);
+        const std::uint64_t stride = ((width * bitCount + 31) / 32) * 4;
+        if (!h.Ok() || !PixelBudgetAllows(width, rows) || offset + stride * (rows - 1) + 1 > data.size())
+            return false;
+    }
     if (!DecodeWithQt(data, "bmp", out))
         return false;
     out.Palette.clear();
@@ -340,7 +373,7 @@ bool DecodePng(std::span<const std::uint8_t> data, TImageRecord& out)
     if (!SniffPng(data))
         return false;
     const TPngHeader h = ReadPngChunks(data, 8);
-    if (!h.Found || !DecodeWithQt(data, "png", out))
+    if (!h.Found || !DecodeWithQt(PngChunksInFile(data), "png", out))
         return false;
     ApplyPngHeader(h, out);
     return true;
@@ -398,7 +431,7 @@ bool DecodeGif(std::span<const std::uint8_t> data, TImageRecord& out)
         return false;
     TByteReader r(data);
     r.Seek(6);
-    const std::uint32_t w = r.U16LE(), h = r.U16LE();
+    std::uint32_t w = r.U16LE(), h = r.U16LE();
     const std::uint8_t flags = r.U8();
     r.Skip(2);
     std::vector<TColor32> palette;
@@ -433,7 +466,10 @@ bool DecodeGif(std::span<const std::uint8_t> data, TImageRecord& out)
                 first = false;
             }
         } else if (block == 0x2C) {
-            r.Skip(8);
+            const std::uint32_t left = r.U16LE(), top = r.U16LE(), fw = r.U16LE(), fh = r.U16LE();
+            // The first frame may reach past the screen; what is drawn is at least that large.
+            w = std::max(w, left + fw);
+            h = std::max(h, top + fh);
             const std::uint8_t f = r.U8();
             if (f & 0x80)
                 readTable(f);

@@ -269,13 +269,13 @@ private:
     fs::path path_;
 };
 
-// ImageMagick's reading of a file as 8-bit RGBA, or empty when it is not installed.
+// ImageMagick's reading of a file's first image (a PSD also lists its layer) as 8-bit RGBA, or empty when it is not installed.
 std::vector<std::uint8_t> ReadWithImageMagick(const std::string& file)
 {
     if (!fs::exists("/usr/bin/convert"))
         return {};
     const std::string out = file + ".rgba";
-    const std::string cmd = "/usr/bin/convert '" + file + "' -depth 8 RGBA:'" + out + "' 2>/dev/null";
+    const std::string cmd = "/usr/bin/convert '" + file + "[0]' -depth 8 RGBA:'" + out + "' 2>/dev/null";
     if (std::system(cmd.c_str()) != 0)
         return {};
     auto bytes = ReadFile(out);
