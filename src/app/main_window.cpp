@@ -91,7 +91,8 @@ void TForm_Main::FormCreate()
     PaintBox_ImgEmpty->SetPicture(EmptyPagePicture);
     // 3: the tab strip.
     CreateTabStrip();
-    // 4: the Select Color page's own controls come with that page.
+    // 4: the Select Color page's map, bar, renderer and buttons.
+    CreateColorPage();
     // 5: the scroll bar thumbs of the image view.
     ScrollbarHorzBitmap.DrawMode = TDrawMode::dmBlend;
     ScrollbarVertBitmap.DrawMode = TDrawMode::dmBlend;

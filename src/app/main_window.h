@@ -4,13 +4,16 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPointF>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
+#include "color/color_drawer.h"
 #include "color/color_value.h"
 #include "imaging/bitmap32.h"
+#include "platform/screen_pixels.h"
 #include "settings/my_ini.h"
 
 class QAction;
@@ -18,6 +21,8 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QLineEdit;
+class QRadioButton;
 class QMenu;
 class QStackedWidget;
 class QSystemTrayIcon;
@@ -31,6 +36,10 @@ class TMyButton;
 class TMessageDialog;
 class TEmptyPageBox;
 class TPickPreview;
+// Select Color page
+class TLayeredImage;
+class TColorShape;
+class TColorPageEvents;
 
 // The custom cursors by id, as the rest of the program asks for them.
 enum : int { crPipette = 1024, crCross = 1025, crDrag1 = 1026, crDrag2 = 1027 };
@@ -155,6 +164,109 @@ public:
     // The address Label_URL opens.
     QString WebsiteUrl() const;
 
+    // ==== Select Color page and the screen pipette (main_window_color.cpp, main_window_pick.cpp) ====
+    // Page state.
+    BgrColor CurrentColor = 0;  // the upper swatch; what the color texts show
+    BgrColor StoredColor = 0;   // the lower swatch
+    std::uint8_t SelectedNotation = 0;
+    QString AlphaText = QStringLiteral("1");
+    std::unique_ptr<TColorDrawer> ColorDrawer;
+    bool MapDragging = false;
+    bool BarDragging = false;
+    bool PickCancelled = false;
+
+    // Controls.
+    TLayeredImage* MapImage = nullptr;
+    TLayeredImage* BarImage = nullptr;
+    int MapOverlayLayer = -1;  // layer indexes of MapImage and BarImage
+    int MapCursorLayer = -1;
+    int BarCursorLayer = -1;
+    QFrame* Panel_Colors = nullptr;
+    TColorShape* Shape_Color1 = nullptr;
+    TColorShape* Shape_Color2 = nullptr;
+    TMyButton* Button_Drag = nullptr;
+    TMyButton* Button_Clipboard = nullptr;
+    QRadioButton* RadioButton_H = nullptr;
+    QRadioButton* RadioButton_S = nullptr;
+    QRadioButton* RadioButton_V = nullptr;
+    QRadioButton* RadioButton_R = nullptr;
+    QRadioButton* RadioButton_G = nullptr;
+    QRadioButton* RadioButton_B = nullptr;
+    QLineEdit* Edit_H = nullptr;
+    QLineEdit* Edit_S = nullptr;
+    QLineEdit* Edit_V = nullptr;
+    QLineEdit* Edit_R = nullptr;
+    QLineEdit* Edit_G = nullptr;
+    QLineEdit* Edit_B = nullptr;
+    QLabel* Label_Degree = nullptr;
+    QLabel* Label_Percent1 = nullptr;
+    QLabel* Label_Percent2 = nullptr;
+    QComboBox* ComboBox_Color = nullptr;
+    // The image editor's view, once it exists: a pick over its visible viewport on the Convert
+    // Image page reads the screen there instead of showing the drawer's color.
+    QPointer<QWidget> PickImageViewport;
+
+    // Page operations.
+    bool ParseColorText(const QString& Text, bool UpdateComboText);
+    void ApplyParsedColor(BgrColor c);
+    void FillColorList(bool SelectRemembered);
+    // The screen the pipette reads; the window does not own it. Null uses the X11 screen.
+    void SetScreenPixels(TScreenPixels* screen) { screenPixels_ = screen; }
+    bool IsPicking() const;
+    // Escape during a pick: cancels it as a release would end it.
+    void CancelPick();
+
+    // Handlers.
+    void Edit_Change(QLineEdit* Sender);
+    void Edit_EditingDone(QLineEdit* Sender);
+    // True when the key was consumed.
+    bool Edit_KeyDown(QLineEdit* Sender, int Key);
+    // False drops the typed character.
+    bool Edit_KeyPress(QLineEdit* Sender, QChar Key);
+    void Edit_MouseWheel(QLineEdit* Sender, int WheelDelta);
+    void RadioButton_Click(QRadioButton* Sender);
+    void Shape_Color1DblClick();
+    void Shape_Color2DblClick();
+    bool Shape_ColorDragOver(TColorShape* Sender, QObject* Source);
+    void Shape_ColorDragDrop(TColorShape* Sender, QObject* Source);
+    void ComboBox_ColorChange();
+    void Button_ClipboardClick();
+    void MapImageMouseDown(Qt::MouseButton Button, int X, int Y);
+    void MapImageMouseMove(int X, int Y);
+    void MapImageMouseUp();
+    void BarImageMouseDown(Qt::MouseButton Button, int X, int Y);
+    void BarImageMouseMove(int X, int Y);
+    void BarImageMouseUp();
+    void ColorDrawerRgbChange();
+    void ColorDrawerHsvChange();
+    void ColorDrawerCursorChange();
+    void ColorDrawerColorChange();
+    void Button_DragMouseDown(Qt::MouseButton Button);
+    void Button_DragMouseMove(const QPointF& GlobalPos);
+    void Button_DragMouseUp(Qt::MouseButton Button);
+    void ShowPickedColor(BgrColor c);
+
+private:
+    friend class TColorPageEvents;
+    void CreateColorPage();
+    void LoadColorSettings();
+    void SetComboTextQuietly(const QString& text);
+    void ShowDrawerColor();
+    QLineEdit* EditOf(int index) const;
+    TScreenPixels* ScreenPixels();
+    TColorPageEvents* colorEvents_ = nullptr;
+    QObject* pickKeys_ = nullptr;  // the application-wide Escape filter of a pick
+    bool editChangeAttached_ = true;
+    bool comboChangeAttached_ = true;
+    bool screenCanvas_ = false;  // the screen reader is open for this pick
+    bool picking_ = false;
+    TBitmap32 pipetteIcon_;
+    TScreenPixels* screenPixels_ = nullptr;
+    std::unique_ptr<TScreenPixels> ownScreenPixels_;
+
+public:
+    // ==== end of the Select Color page ====
+
 signals:
     // "Exit" went through: the window closed for real and the program should end.
     void ExitConfirmed();
@@ -212,7 +324,7 @@ private:
     void ZoomButtonMouseUp(QObject* Sender, Qt::MouseButton Button);
     // Hooks for the color page, the editor and the translation.
     void FillLanguageList() {}
-    void RefreshColorTexts() {}
+    void RefreshColorTexts();  // the Select Color page: FillColorList(true)
     void LoadImageFile(const QString& /*fileName*/) {}
 
     std::unique_ptr<TPlatform> ownPlatform_;

@@ -210,7 +210,8 @@ void TForm_Main::ReadSettings()
     ColorAlpha = QString::fromStdString(s.ReadString("Color", "Alpha", "1"));
     Color1 = BgrColor(s.ReadInteger("Color", "Value", 11895021));
     Color2 = BgrColor(s.ReadInteger("Color", "Value2", 10381782));
-    // The Select Color page takes Color1 as its current color here once it exists.
+    // The Select Color page takes Color1 as its current color and fills its fields.
+    LoadColorSettings();
 
     PlaceWindow();
 
