@@ -123,11 +123,11 @@ long PeakKb()
     return -1;
 }
 
-int Once(const std::string& spec, const std::string& input)
+int Once(const std::string& job, const std::string& input)
 {
     char kernel[32] = {};
     int w = 0, h = 0, threads = 0;
-    if (std::sscanf(spec.c_str(), "%31[^,],%d,%d,%d", kernel, &w, &h, &threads) != 4 || FindKernel(kernel) == nullptr) {
+    if (std::sscanf(job.c_str(), "%31[^,],%d,%d,%d", kernel, &w, &h, &threads) != 4 || FindKernel(kernel) == nullptr) {
         std::fprintf(stderr, "bench_resize: --once wants KERNEL,W,H,THREADS\n");
         return 2;
     }
