@@ -294,6 +294,21 @@ private slots:
         QCOMPARE(exited.count(), 1);
     }
 
+    // Brought to the front from elsewhere (hook, screenshot): a dialog of ours is cancelled first.
+    void ActivateCancelsOpenDialog()
+    {
+        platform.arguments = {QStringLiteral("-h")};
+        TForm_Main form(&platform);
+        QDialog dialog(&form);
+        dialog.setModal(true);
+        dialog.show();
+        QCOMPARE(QApplication::activeModalWidget(), &dialog);
+        form.ActivateMainWindow();
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(form.isVisible());
+    }
+
     void AutoStartBoxMatchesByteForByte_data()
     {
         QTest::addColumn<QString>("stored");
