@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)huebench::HUEBENCH_CAT(Sniff, CODEC)(bytes);
     huebench::TImageRecord rec;
     if (huebench::HUEBENCH_CAT(Decode, CODEC)(bytes, rec)) {
-        if (rec.Width <= 0 || rec.Height <= 0 || rec.Pixels.size() != std::size_t(rec.Width) * std::size_t(rec.Height))
+        if (rec.Width <= 0 || rec.Height <= 0 ||
+            rec.Pixels.size() != std::size_t(rec.Width) * std::size_t(rec.Height))
             std::abort();
     }
     return 0;

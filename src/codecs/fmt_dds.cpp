@@ -1,9 +1,9 @@
 #include "codecs/fmt_dds.h"
 
+#include "codecs/fmt_reader.h"
+
 #include <bit>
 #include <cstring>
-
-#include "codecs/fmt_reader.h"
 
 namespace huebench {
 
@@ -11,11 +11,12 @@ namespace {
 
 using fmt::TSpanReader;
 
-constexpr std::size_t kHeaderEnd = 128;     // magic + 124-byte header
+constexpr std::size_t kHeaderEnd = 128;  // magic + 124-byte header
 constexpr std::size_t kDx10HeaderSize = 20;
 
 // Pixel format flags.
-constexpr std::uint32_t kAlphaPixels = 0x1, kAlphaOnly = 0x2, kFourCc = 0x4, kRgb = 0x40, kLuminance = 0x20000;
+constexpr std::uint32_t kAlphaPixels = 0x1, kAlphaOnly = 0x2, kFourCc = 0x4, kRgb = 0x40,
+                        kLuminance = 0x20000;
 
 constexpr std::uint32_t FourCc(const char (&s)[5])
 {
@@ -58,11 +59,19 @@ bool ReadInfo(std::span<const std::uint8_t> data, TDdsInfo& info)
         return info.BitCount == 8 || info.BitCount == 16 || info.BitCount == 24 || info.BitCount == 32;
     }
     switch (fourCc) {
-    case FourCc("DXT1"): info.Layout = TLayout::Bc1; return true;
-    case FourCc("DXT3"): info.Layout = TLayout::Bc2; return true;
-    case FourCc("DXT5"): info.Layout = TLayout::Bc3; return true;
-    case FourCc("DX10"): break;
-    default: return false;
+    case FourCc("DXT1"):
+        info.Layout = TLayout::Bc1;
+        return true;
+    case FourCc("DXT3"):
+        info.Layout = TLayout::Bc2;
+        return true;
+    case FourCc("DXT5"):
+        info.Layout = TLayout::Bc3;
+        return true;
+    case FourCc("DX10"):
+        break;
+    default:
+        return false;
     }
     TSpanReader x(data, kHeaderEnd);
     std::uint32_t dxgi = x.U32LE();
@@ -70,17 +79,39 @@ bool ReadInfo(std::span<const std::uint8_t> data, TDdsInfo& info)
         return false;
     info.DataOffset = kHeaderEnd + kDx10HeaderSize;
     switch (dxgi) {
-    case 71: case 72: info.Layout = TLayout::Bc1; return true;
-    case 74: case 75: info.Layout = TLayout::Bc2; return true;
-    case 77: case 78: info.Layout = TLayout::Bc3; return true;
-    case 28: case 29: info.Layout = TLayout::Rgba8; return true;
-    case 87: case 91: info.Layout = TLayout::Bgra8; return true;
-    case 88: case 93: info.Layout = TLayout::Bgrx8; return true;
-    default: return false;
+    case 71:
+    case 72:
+        info.Layout = TLayout::Bc1;
+        return true;
+    case 74:
+    case 75:
+        info.Layout = TLayout::Bc2;
+        return true;
+    case 77:
+    case 78:
+        info.Layout = TLayout::Bc3;
+        return true;
+    case 28:
+    case 29:
+        info.Layout = TLayout::Rgba8;
+        return true;
+    case 87:
+    case 91:
+        info.Layout = TLayout::Bgra8;
+        return true;
+    case 88:
+    case 93:
+        info.Layout = TLayout::Bgrx8;
+        return true;
+    default:
+        return false;
     }
 }
 
-std::uint8_t Expand(unsigned v, unsigned bits) { return std::uint8_t(bits == 5 ? (v << 3) | (v >> 2) : (v << 2) | (v >> 4)); }
+std::uint8_t Expand(unsigned v, unsigned bits)
+{
+    return std::uint8_t(bits == 5 ? (v << 3) | (v >> 2) : (v << 2) | (v >> 4));
+}
 
 // The four colors of a BC1 color block; in three-color mode (c0 <= c1, BC1 only) the fourth is
 // transparent black.
@@ -147,7 +178,8 @@ void DecodeBlock(TLayout layout, const std::uint8_t* p, TColor32 px[16])
     }
 }
 
-bool DecodeBlocks(const TDdsInfo& info, std::span<const std::uint8_t> data, TImageRecord& out, bool& anyTransparent)
+bool DecodeBlocks(const TDdsInfo& info, std::span<const std::uint8_t> data, TImageRecord& out,
+                  bool& anyTransparent)
 {
     const std::size_t bw = (std::size_t(info.Width) + 3) / 4, bh = (std::size_t(info.Height) + 3) / 4;
     const std::size_t blockBytes = info.Layout == TLayout::Bc1 ? 8 : 16;
@@ -177,14 +209,22 @@ bool DecodeUncompressed(const TDdsInfo& info, std::span<const std::uint8_t> data
     std::memcpy(masks, info.Masks, sizeof masks);
     std::uint32_t bits = info.BitCount;
     switch (info.Layout) {
-    case TLayout::Rgba8: masks[0] = 0xFF, masks[1] = 0xFF00, masks[2] = 0xFF0000, masks[3] = 0xFF000000, bits = 32; break;
-    case TLayout::Bgra8: masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF, masks[3] = 0xFF000000, bits = 32; break;
-    case TLayout::Bgrx8: masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF, masks[3] = 0, bits = 32; break;
-    default: break;
+    case TLayout::Rgba8:
+        masks[0] = 0xFF, masks[1] = 0xFF00, masks[2] = 0xFF0000, masks[3] = 0xFF000000, bits = 32;
+        break;
+    case TLayout::Bgra8:
+        masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF, masks[3] = 0xFF000000, bits = 32;
+        break;
+    case TLayout::Bgrx8:
+        masks[0] = 0xFF0000, masks[1] = 0xFF00, masks[2] = 0xFF, masks[3] = 0, bits = 32;
+        break;
+    default:
+        break;
     }
     const bool luminance = info.Layout == TLayout::Masks && (info.Flags & kLuminance);
     const bool alphaOnly = info.Layout == TLayout::Masks && !(info.Flags & (kRgb | kLuminance));
-    bool hasAlpha = masks[3] != 0 && (info.Layout != TLayout::Masks || (info.Flags & (kAlphaPixels | kAlphaOnly)));
+    bool hasAlpha =
+        masks[3] != 0 && (info.Layout != TLayout::Masks || (info.Flags & (kAlphaPixels | kAlphaOnly)));
     if (!hasAlpha)
         masks[3] = 0;
     if (alphaOnly && !hasAlpha)

@@ -1,11 +1,11 @@
 #include "codecs/fmt_hdr.h"
 
+#include "codecs/fmt_reader.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
-
-#include "codecs/fmt_reader.h"
 
 namespace huebench {
 
@@ -41,7 +41,8 @@ bool ParseResolution(const std::string& line, int& width, int& height, bool& bot
     char ySign = 0, yAxis = 0, xSign = 0, xAxis = 0;
     long h = 0, w = 0;
     int used = 0;
-    if (std::sscanf(line.c_str(), "%c%c %ld %c%c %ld%n", &ySign, &yAxis, &h, &xSign, &xAxis, &w, &used) != 6 ||
+    if (std::sscanf(line.c_str(), "%c%c %ld %c%c %ld%n", &ySign, &yAxis, &h, &xSign, &xAxis, &w, &used) !=
+            6 ||
         std::size_t(used) != line.size())
         return false;
     if (yAxis != 'Y' || xAxis != 'X' || (ySign != '-' && ySign != '+') || (xSign != '-' && xSign != '+'))
@@ -149,7 +150,8 @@ bool DecodeHdr(std::span<const std::uint8_t> data, TImageRecord& out)
         return false;
     // Refuse before allocating when the data cannot hold the image: every line takes four bytes at
     // least, and the most compact coding (two repeat quads after a pixel) gives 65535 pixels from 12.
-    if (std::uint64_t(height) * 4 > r.Remaining() || std::uint64_t(width) * height > std::uint64_t(r.Remaining()) * 5462)
+    if (std::uint64_t(height) * 4 > r.Remaining() ||
+        std::uint64_t(width) * height > std::uint64_t(r.Remaining()) * 5462)
         return false;
 
     out.Width = width;

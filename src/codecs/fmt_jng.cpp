@@ -1,6 +1,6 @@
 #include "codecs/fmt_jng.h"
 
-#include <zlib.h>
+#include "codecs/fmt_reader.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -10,8 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#include "codecs/fmt_reader.h"
+#include <zlib.h>
 
 namespace huebench {
 
@@ -64,11 +63,13 @@ bool ParseHeader(std::span<const std::uint8_t> d, TJngHeader& h)
 }
 
 // A JPEG stream of exactly width x height decoded as 32-bit RGB (gray ones too).
-bool DecodeJpeg(const std::vector<std::uint8_t>& jpeg, std::uint32_t width, std::uint32_t height, QImage& image)
+bool DecodeJpeg(const std::vector<std::uint8_t>& jpeg, std::uint32_t width, std::uint32_t height,
+                QImage& image)
 {
     if (jpeg.empty())
         return false;
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(jpeg.data()), qsizetype(jpeg.size()));
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(jpeg.data()), qsizetype(jpeg.size()));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "jpeg");
@@ -94,16 +95,25 @@ bool Unfilter(std::vector<std::uint8_t>& rows, std::size_t rowBytes, std::size_t
             const int a = i >= bpp ? cur[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
             int add;
             switch (filter) {
-            case 0: add = 0; break;
-            case 1: add = a; break;
-            case 2: add = b; break;
-            case 3: add = (a + b) / 2; break;
+            case 0:
+                add = 0;
+                break;
+            case 1:
+                add = a;
+                break;
+            case 2:
+                add = b;
+                break;
+            case 3:
+                add = (a + b) / 2;
+                break;
             case 4: {
                 const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
                 add = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
                 break;
             }
-            default: return false;
+            default:
+                return false;
             }
             cur[i] = std::uint8_t(cur[i] + add);
         }
@@ -113,7 +123,8 @@ bool Unfilter(std::vector<std::uint8_t>& rows, std::size_t rowBytes, std::size_t
 }
 
 // The PNG-style alpha: zlib data inflating to exactly height filtered rows.
-bool DecodePngAlpha(const std::vector<std::uint8_t>& zdata, const TJngHeader& h, std::vector<std::uint8_t>& alpha)
+bool DecodePngAlpha(const std::vector<std::uint8_t>& zdata, const TJngHeader& h,
+                    std::vector<std::uint8_t>& alpha)
 {
     const std::size_t rowBytes = (std::size_t(h.Width) * h.AlphaDepth + 7) / 8;
     const std::size_t total = (rowBytes + 1) * h.Height;
@@ -193,7 +204,8 @@ bool DecodeJng(std::span<const std::uint8_t> data, TImageRecord& out)
 #else
         (void)crc;
 #endif
-        const std::uint32_t type = (std::uint32_t(typeAndData[0]) << 24) | (typeAndData[1] << 16) | (typeAndData[2] << 8) | typeAndData[3];
+        const std::uint32_t type = (std::uint32_t(typeAndData[0]) << 24) | (typeAndData[1] << 16) |
+                                   (typeAndData[2] << 8) | typeAndData[3];
         auto body = typeAndData.subspan(4);
         if (!haveHeader) {
             if (type != ChunkType("JHDR") || !ParseHeader(body, h))
@@ -206,10 +218,18 @@ bool DecodeJng(std::span<const std::uint8_t> data, TImageRecord& out)
             if (!separated)  // after JSEP comes the 12-bit part of a 20-bit image
                 jpeg.insert(jpeg.end(), body.begin(), body.end());
             break;
-        case ChunkType("JSEP"): separated = true; break;
-        case ChunkType("IDAT"): zAlpha.insert(zAlpha.end(), body.begin(), body.end()); break;
-        case ChunkType("JDAA"): jpegAlpha.insert(jpegAlpha.end(), body.begin(), body.end()); break;
-        case ChunkType("IEND"): ended = true; break;
+        case ChunkType("JSEP"):
+            separated = true;
+            break;
+        case ChunkType("IDAT"):
+            zAlpha.insert(zAlpha.end(), body.begin(), body.end());
+            break;
+        case ChunkType("JDAA"):
+            jpegAlpha.insert(jpegAlpha.end(), body.begin(), body.end());
+            break;
+        case ChunkType("IEND"):
+            ended = true;
+            break;
         default:
             if (!(typeAndData[0] & 0x20))  // an unknown critical chunk
                 return false;
@@ -252,10 +272,18 @@ bool DecodeJng(std::span<const std::uint8_t> data, TImageRecord& out)
         }
     }
     switch (h.ColorType) {
-    case 8: out.Format = TPixelFormat::Gray; break;
-    case 10: out.Format = TPixelFormat::Rgb; break;
-    case 12: out.Format = TPixelFormat::GrayAlpha; break;
-    default: out.Format = TPixelFormat::Rgba; break;
+    case 8:
+        out.Format = TPixelFormat::Gray;
+        break;
+    case 10:
+        out.Format = TPixelFormat::Rgb;
+        break;
+    case 12:
+        out.Format = TPixelFormat::GrayAlpha;
+        break;
+    default:
+        out.Format = TPixelFormat::Rgba;
+        break;
     }
     return true;
 }

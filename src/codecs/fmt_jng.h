@@ -2,10 +2,10 @@
 // JNG (read): the JPEG image of the JDAT chunks (8-bit; the 8-bit part of a 20-bit file) decoded
 // by Qt, plus the optional alpha channel, either PNG-style (zlib IDAT, PNG row filters, 1 to 16
 // bits) or a grayscale JPEG in JDAA chunks.
+#include "codecs/image_record.h"
+
 #include <cstdint>
 #include <span>
-
-#include "codecs/image_record.h"
 
 namespace huebench {
 

@@ -1,9 +1,9 @@
 #include "codecs/fmt_pam.h"
 
+#include "codecs/fmt_reader.h"
+
 #include <string>
 #include <string_view>
-
-#include "codecs/fmt_reader.h"
 
 namespace huebench {
 
@@ -96,12 +96,19 @@ bool DecodePam(std::span<const std::uint8_t> data, TImageRecord& out)
 
     // The tuple type names the channels; without one the depth decides.
     if (tupleType.empty())
-        tupleType = depth == 1 ? "GRAYSCALE" : depth == 2 ? "GRAYSCALE_ALPHA" : depth == 3 ? "RGB" : "RGB_ALPHA";
-    struct TType { const char* Name; std::uint32_t Depth; bool Gray, Alpha, BlackWhite; };
+        tupleType = depth == 1   ? "GRAYSCALE"
+                    : depth == 2 ? "GRAYSCALE_ALPHA"
+                    : depth == 3 ? "RGB"
+                                 : "RGB_ALPHA";
+    struct TType {
+        const char* Name;
+        std::uint32_t Depth;
+        bool Gray, Alpha, BlackWhite;
+    };
     static const TType kTypes[] = {
-        {"BLACKANDWHITE", 1, true, false, true},        {"BLACKANDWHITE_ALPHA", 2, true, true, true},
-        {"GRAYSCALE", 1, true, false, false},           {"GRAYSCALE_ALPHA", 2, true, true, false},
-        {"RGB", 3, false, false, false},                {"RGB_ALPHA", 4, false, true, false},
+        {"BLACKANDWHITE", 1, true, false, true}, {"BLACKANDWHITE_ALPHA", 2, true, true, true},
+        {"GRAYSCALE", 1, true, false, false},    {"GRAYSCALE_ALPHA", 2, true, true, false},
+        {"RGB", 3, false, false, false},         {"RGB_ALPHA", 4, false, true, false},
     };
     const TType* type = nullptr;
     for (const auto& t : kTypes)

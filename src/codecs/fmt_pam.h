@@ -1,9 +1,9 @@
 #pragma once
 // PAM (P7, read): BLACKANDWHITE, GRAYSCALE, RGB, each optionally with _ALPHA; maxval up to 65535.
+#include "codecs/image_record.h"
+
 #include <cstdint>
 #include <span>
-
-#include "codecs/image_record.h"
 
 namespace huebench {
 

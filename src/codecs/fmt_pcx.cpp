@@ -1,9 +1,9 @@
 #include "codecs/fmt_pcx.h"
 
+#include "codecs/fmt_reader.h"
+
 #include <algorithm>
 #include <vector>
-
-#include "codecs/fmt_reader.h"
 
 namespace huebench {
 
@@ -115,7 +115,8 @@ bool DecodePcx(std::span<const std::uint8_t> data, TImageRecord& out)
     } else if (!trueColor) {
         const int entries = 1 << (h.BitsPerPixel * h.Planes);
         for (int i = 0; i < entries; ++i)
-            palette.push_back(MakeColor32(h.EgaPalette[i * 3], h.EgaPalette[i * 3 + 1], h.EgaPalette[i * 3 + 2]));
+            palette.push_back(
+                MakeColor32(h.EgaPalette[i * 3], h.EgaPalette[i * 3 + 1], h.EgaPalette[i * 3 + 2]));
     }
 
     out.Width = h.Width;
@@ -143,7 +144,7 @@ bool DecodePcx(std::span<const std::uint8_t> data, TImageRecord& out)
             dst[x] = palette[index];
         }
     }
-    out.Format = trueColor ? (h.Planes == 4 ? TPixelFormat::Rgba : TPixelFormat::Rgb)
+    out.Format = trueColor                          ? (h.Planes == 4 ? TPixelFormat::Rgba : TPixelFormat::Rgb)
                  : vgaPalette || h.BitsPerPixel < 8 ? TPixelFormat::Indexed
                                                     : TPixelFormat::Gray;
     out.Palette = out.Format == TPixelFormat::Indexed ? std::move(palette) : std::vector<TColor32>{};

@@ -1,12 +1,12 @@
 #include "codecs/fmt_pfm.h"
 
+#include "codecs/fmt_reader.h"
+
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
-
-#include "codecs/fmt_reader.h"
 
 namespace huebench {
 
@@ -30,7 +30,8 @@ bool NextToken(std::span<const std::uint8_t> data, std::size_t& pos, std::string
 
 bool SniffPfm(std::span<const std::uint8_t> data)
 {
-    return data.size() >= 3 && data[0] == 'P' && (data[1] == 'F' || data[1] == 'f') && fmt::IsHeaderSpace(data[2]);
+    return data.size() >= 3 && data[0] == 'P' && (data[1] == 'F' || data[1] == 'f') &&
+           fmt::IsHeaderSpace(data[2]);
 }
 
 bool DecodePfm(std::span<const std::uint8_t> data, TImageRecord& out)
@@ -65,8 +66,9 @@ bool DecodePfm(std::span<const std::uint8_t> data, TImageRecord& out)
     out.Pixels.assign(count, 0);
     const std::uint8_t* p = raw.data();
     auto sample = [&]() {
-        std::uint32_t bits = littleEndian ? std::uint32_t(p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24))
-                                          : std::uint32_t((std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
+        std::uint32_t bits =
+            littleEndian ? std::uint32_t(p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24))
+                         : std::uint32_t((std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]);
         p += 4;
         return fmt::MapFloatTo8(std::bit_cast<float>(bits));
     };

@@ -2,10 +2,10 @@
 // PFM (read): "PF" color and "Pf" grayscale float images; the scale's sign gives the byte order
 // (negative: little-endian), rows run bottom to top. Floats map to 8 bits as fmt::MapFloatTo8
 // (fmt_reader.h) says.
+#include "codecs/image_record.h"
+
 #include <cstdint>
 #include <span>
-
-#include "codecs/image_record.h"
 
 namespace huebench {
 

@@ -1,10 +1,10 @@
 #include "codecs/fmt_psd.h"
 
+#include "codecs/fmt_reader.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-
-#include "codecs/fmt_reader.h"
 
 namespace huebench {
 
@@ -12,7 +12,14 @@ namespace {
 
 using fmt::TSpanReader;
 
-enum TColorMode : std::uint16_t { kBitmap = 0, kGrayscale = 1, kIndexed = 2, kRgb = 3, kCmyk = 4, kDuotone = 8 };
+enum TColorMode : std::uint16_t {
+    kBitmap = 0,
+    kGrayscale = 1,
+    kIndexed = 2,
+    kRgb = 3,
+    kCmyk = 4,
+    kDuotone = 8
+};
 constexpr std::uint16_t kTransparencyIndexResource = 1047;
 constexpr std::size_t kMaxChannels = 56;
 
@@ -24,10 +31,17 @@ struct TPsdHeader {
 int BaseChannels(std::uint16_t mode)
 {
     switch (mode) {
-    case kRgb: return 3;
-    case kCmyk: return 4;
-    case kBitmap: case kGrayscale: case kIndexed: case kDuotone: return 1;
-    default: return 0;
+    case kRgb:
+        return 3;
+    case kCmyk:
+        return 4;
+    case kBitmap:
+    case kGrayscale:
+    case kIndexed:
+    case kDuotone:
+        return 1;
+    default:
+        return 0;
     }
 }
 
@@ -160,7 +174,7 @@ bool ReadSingleLayer(std::span<const std::uint8_t> layers, std::uint32_t width, 
     r.Skip(1);
     const std::uint8_t flags = r.U8();
     r.Skip(1);
-    r.Skip(r.U32BE());  // mask, blending ranges, name
+    r.Skip(r.U32BE());                                           // mask, blending ranges, name
     if (!r.Ok() || !normal || opacity != 255 || (flags & 0x02))  // 0x02: hidden
         return false;
 
@@ -182,7 +196,8 @@ bool ReadSingleLayer(std::span<const std::uint8_t> layers, std::uint32_t width, 
         return false;
     pixels.resize(planeBytes);
     for (std::size_t i = 0; i < planeBytes; ++i)
-        pixels[i] = MakeColor32(planes[i], planes[planeBytes + i], planes[2 * planeBytes + i], planes[3 * planeBytes + i]);
+        pixels[i] = MakeColor32(planes[i], planes[planeBytes + i], planes[2 * planeBytes + i],
+                                planes[3 * planeBytes + i]);
     return true;
 }
 
@@ -213,7 +228,8 @@ bool UnpackBits(std::span<const std::uint8_t> in, std::span<std::uint8_t> out)
 }
 
 // Decodes the first `channels` planes of the merged image data into planes (rowBytes * height each).
-bool ReadPlanes(TSpanReader& r, const TPsdHeader& h, std::size_t rowBytes, int channels, std::vector<std::uint8_t>& planes)
+bool ReadPlanes(TSpanReader& r, const TPsdHeader& h, std::size_t rowBytes, int channels,
+                std::vector<std::uint8_t>& planes)
 {
     const std::size_t planeBytes = rowBytes * h.Height;
     std::uint16_t compression = r.U16BE();
@@ -347,10 +363,12 @@ bool DecodePsd(std::span<const std::uint8_t> data, TImageRecord& out)
             return false;
         const int transparent = TransparencyIndex(resources);
         for (int i = 0; i < 256; ++i)
-            palette.push_back(MakeColor32(colorData[i], colorData[256 + i], colorData[512 + i], i == transparent ? 0 : 255));
+            palette.push_back(MakeColor32(colorData[i], colorData[256 + i], colorData[512 + i],
+                                          i == transparent ? 0 : 255));
     }
 
-    const std::size_t rowBytes = h.Depth == 1 ? (std::size_t(h.Width) + 7) / 8 : std::size_t(h.Width) * (h.Depth / 8);
+    const std::size_t rowBytes =
+        h.Depth == 1 ? (std::size_t(h.Width) + 7) / 8 : std::size_t(h.Width) * (h.Depth / 8);
     std::vector<std::uint8_t> planes;
     if (!ReadPlanes(r, h, rowBytes, channels, planes))
         return false;
@@ -461,7 +479,7 @@ std::vector<std::uint8_t> EncodePsd(const TBitmap32& bitmap, bool withAlpha)
         // One layer; the negative count says the merged image's fourth channel is its alpha.
         const std::size_t layerInfoAt = out.size();
         Put32(out, 0);
-        Put16(out, 0xFFFF);                  // -1 layers
+        Put16(out, 0xFFFF);                                          // -1 layers
         Put32(out, 0), Put32(out, 0), Put32(out, h), Put32(out, w);  // top, left, bottom, right
         Put16(out, 4);
         const int ids[4] = {0xFFFF, 0, 1, 2};  // alpha (-1), R, G, B

@@ -9,12 +9,12 @@
 // both see the transparency (merged-image readers get semi-transparent colors back within the
 // rounding of that composition: exact when opaque, within a step or two down to half alpha; our
 // own reader takes the layer and is exact).
+#include "codecs/image_record.h"
+#include "imaging/bitmap32.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include "codecs/image_record.h"
-#include "imaging/bitmap32.h"
 
 namespace huebench {
 

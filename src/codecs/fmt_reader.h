@@ -105,8 +105,7 @@ inline bool IsHeaderSpace(std::uint8_t c)
 }
 
 // A header's decimal size or sample value: 1 to 9 digits, nothing else.
-template <typename TText>
-bool ParseDecimal(const TText& text, std::uint32_t& out)
+template <typename TText> bool ParseDecimal(const TText& text, std::uint32_t& out)
 {
     if (text.empty() || text.size() > 9)
         return false;

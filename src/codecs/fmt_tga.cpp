@@ -1,8 +1,8 @@
 #include "codecs/fmt_tga.h"
 
-#include <cstring>
-
 #include "codecs/fmt_reader.h"
+
+#include <cstring>
 
 namespace huebench {
 using fmt::TSpanReader;
@@ -27,7 +27,10 @@ struct TTgaHeader {
     int AlphaBits() const { return Descriptor & 0x0F; }
     bool TopDown() const { return Descriptor & 0x20; }
     bool RightToLeft() const { return Descriptor & 0x10; }
-    std::size_t MapBytes() const { return ColorMapType ? std::size_t(MapLength) * ((MapEntryBits + 7) / 8) : 0; }
+    std::size_t MapBytes() const
+    {
+        return ColorMapType ? std::size_t(MapLength) * ((MapEntryBits + 7) / 8) : 0;
+    }
 };
 
 bool ReadHeader(std::span<const std::uint8_t> data, TTgaHeader& h)
@@ -47,7 +50,10 @@ bool ReadHeader(std::span<const std::uint8_t> data, TTgaHeader& h)
     return r.Ok();
 }
 
-bool ValidMapEntryBits(int bits) { return bits == 15 || bits == 16 || bits == 24 || bits == 32; }
+bool ValidMapEntryBits(int bits)
+{
+    return bits == 15 || bits == 16 || bits == 24 || bits == 32;
+}
 
 bool HeaderIsSane(const TTgaHeader& h, std::size_t fileSize)
 {
@@ -101,7 +107,8 @@ TColor32 ReadColor(const std::uint8_t* p, int bits, bool attributeAlpha)
 }
 
 // Expands the (possibly RLE) pixel stream into exactly count * bpp bytes.
-bool ReadPixelStream(TSpanReader& r, bool rle, std::size_t count, std::size_t bpp, std::vector<std::uint8_t>& out)
+bool ReadPixelStream(TSpanReader& r, bool rle, std::size_t count, std::size_t bpp,
+                     std::vector<std::uint8_t>& out)
 {
     std::size_t total = count * bpp;
     if (!rle) {
@@ -149,7 +156,8 @@ int ExtensionAttributesType(std::span<const std::uint8_t> data)
         return -1;
     TSpanReader r(footer);
     std::size_t ext = r.U32LE();
-    if (ext < kHeaderSize || ext > data.size() - kFooterSize || data.size() - kFooterSize - ext < kExtensionAreaSize)
+    if (ext < kHeaderSize || ext > data.size() - kFooterSize ||
+        data.size() - kFooterSize - ext < kExtensionAreaSize)
         return -1;
     if ((data[ext] | (data[ext + 1] << 8)) != kExtensionAreaSize)
         return -1;
@@ -274,10 +282,22 @@ std::vector<std::uint8_t> EncodeTga(const TBitmap32& bitmap, bool withAlpha)
     std::vector<std::uint8_t> out;
     out.reserve(kHeaderSize + std::size_t(w) * h * bpp);
     const std::uint8_t header[kHeaderSize] = {
-        0, 0, 2,                        // no id, no color map, uncompressed true-color
-        0, 0, 0, 0, 0,                  // color map spec
-        0, 0, 0, 0,                     // origin
-        std::uint8_t(w), std::uint8_t(w >> 8), std::uint8_t(h), std::uint8_t(h >> 8),
+        0,
+        0,
+        2,  // no id, no color map, uncompressed true-color
+        0,
+        0,
+        0,
+        0,
+        0,  // color map spec
+        0,
+        0,
+        0,
+        0,  // origin
+        std::uint8_t(w),
+        std::uint8_t(w >> 8),
+        std::uint8_t(h),
+        std::uint8_t(h >> 8),
         std::uint8_t(bpp * 8),
         // Top-left origin: readers that ignore the origin flag still get the rows right.
         std::uint8_t(0x20 | (withAlpha ? 8 : 0)),

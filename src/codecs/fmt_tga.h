@@ -3,12 +3,12 @@
 // origin) and write (24-bit opaque or 32-bit with alpha, top-left origin, uncompressed).
 // TGA has no magic number: SniffTga only accepts a header whose every field is sane, and a
 // registry should try it after all formats that do have one.
+#include "codecs/image_record.h"
+#include "imaging/bitmap32.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include "codecs/image_record.h"
-#include "imaging/bitmap32.h"
 
 namespace huebench {
 

@@ -1,6 +1,5 @@
 #include "codecs/fmt_dds.h"
 #include "codecs/fmt_pam.h"
-
 #include "fixture_util.h"
 
 namespace huebench::test {
@@ -23,7 +22,8 @@ TEST(Dds, DecodesUncompressedLayoutsToKnownPixels)
         return v;
     };
     std::vector<TColor32> saturated;
-    for (TColor32 c : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFF000000u, 0xFFFFFF00u, 0xFF00FFFFu, 0xFFFF00FFu})
+    for (TColor32 c : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFF000000u, 0xFFFFFF00u,
+                       0xFF00FFFFu, 0xFFFF00FFu})
         saturated.push_back(c);
     struct TCase {
         const char* File;
@@ -82,9 +82,15 @@ TEST(Dds, RejectsTruncatedAndUnsupportedFiles)
         for (std::size_t n = 0; n < good.size(); ++n)
             EXPECT_FALSE(DecodeDds(std::span(good).first(n), rec)) << name << " " << n;
     }
-    struct TPatch { std::size_t Offset; std::uint8_t Value; const char* Why; };
+    struct TPatch {
+        std::size_t Offset;
+        std::uint8_t Value;
+        const char* Why;
+    };
     const TPatch patches[] = {
-        {4, 100, "header size"}, {84, 'X', "unknown four-character code"}, {76, 24, "pixel format size"},
+        {4, 100, "header size"},
+        {84, 'X', "unknown four-character code"},
+        {76, 24, "pixel format size"},
         {14, 0x40, "over the pixel budget"},
     };
     for (const auto& p : patches) {

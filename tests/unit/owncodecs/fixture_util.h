@@ -1,18 +1,17 @@
 #pragma once
 // Shared by the codec tests: fixture loading and the patterns tests/data/make-own-fixtures draws.
-#include <gtest/gtest.h>
+#include "codecs/image_record.h"
+#include "imaging/bitmap32.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-#include "codecs/image_record.h"
-#include "imaging/bitmap32.h"
 
 namespace huebench::test {
 
@@ -28,9 +27,10 @@ inline constexpr int kW = 4, kH = 3;
 inline std::vector<TColor32> PatternRgba()
 {
     return {
-        MakeColor32(255, 0, 0), MakeColor32(0, 255, 0), MakeColor32(0, 0, 255), MakeColor32(255, 255, 255),
-        MakeColor32(0, 0, 0), MakeColor32(128, 128, 128), MakeColor32(255, 255, 0, 128), MakeColor32(0, 255, 255, 64),
-        MakeColor32(10, 20, 30), MakeColor32(200, 100, 50, 200), MakeColor32(90, 0, 160), MakeColor32(30, 60, 90, 16),
+        MakeColor32(255, 0, 0),         MakeColor32(0, 255, 0),       MakeColor32(0, 0, 255),
+        MakeColor32(255, 255, 255),     MakeColor32(0, 0, 0),         MakeColor32(128, 128, 128),
+        MakeColor32(255, 255, 0, 128),  MakeColor32(0, 255, 255, 64), MakeColor32(10, 20, 30),
+        MakeColor32(200, 100, 50, 200), MakeColor32(90, 0, 160),      MakeColor32(30, 60, 90, 16),
     };
 }
 
@@ -41,7 +41,10 @@ inline std::vector<TColor32> Opaque(std::vector<TColor32> v)
     return v;
 }
 
-inline std::vector<TColor32> PatternRgb() { return Opaque(PatternRgba()); }
+inline std::vector<TColor32> PatternRgb()
+{
+    return Opaque(PatternRgba());
+}
 
 inline std::vector<TColor32> PatternGray(bool withAlpha)
 {
@@ -54,8 +57,8 @@ inline std::vector<TColor32> PatternGray(bool withAlpha)
 }
 
 // Per-channel comparison with a tolerance, reporting the first differing pixel.
-inline ::testing::AssertionResult PixelsNear(const std::vector<TColor32>& actual, const std::vector<TColor32>& expected,
-                                             int tolerance = 0)
+inline ::testing::AssertionResult PixelsNear(const std::vector<TColor32>& actual,
+                                             const std::vector<TColor32>& expected, int tolerance = 0)
 {
     if (actual.size() != expected.size())
         return ::testing::AssertionFailure() << "size " << actual.size() << " != " << expected.size();
@@ -63,23 +66,30 @@ inline ::testing::AssertionResult PixelsNear(const std::vector<TColor32>& actual
         for (int s = 0; s < 32; s += 8) {
             int d = int((actual[i] >> s) & 255) - int((expected[i] >> s) & 255);
             if (std::abs(d) > tolerance)
-                return ::testing::AssertionFailure() << "pixel " << i << ": " << std::hex << actual[i] << " != " << expected[i];
+                return ::testing::AssertionFailure()
+                       << "pixel " << i << ": " << std::hex << actual[i] << " != " << expected[i];
         }
     return ::testing::AssertionSuccess();
 }
 
 // Lets ImageMagick read bytes written by one of our encoders; its pixels as ARGB, or nothing when
 // it is not installed (the caller skips) or fails.
-inline bool ImageMagickAvailable() { return std::filesystem::exists("/usr/bin/convert"); }
+inline bool ImageMagickAvailable()
+{
+    return std::filesystem::exists("/usr/bin/convert");
+}
 
-inline std::vector<TColor32> ReadWithImageMagick(const std::vector<std::uint8_t>& bytes, const std::string& ext)
+inline std::vector<TColor32> ReadWithImageMagick(const std::vector<std::uint8_t>& bytes,
+                                                 const std::string& ext)
 {
     namespace fs = std::filesystem;
     const fs::path dir = fs::temp_directory_path() / ("huebench-own-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path in = dir / ("in." + ext), out = dir / "out.rgba";
-    std::ofstream(in, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    const std::string cmd = "/usr/bin/convert '" + in.string() + "[0]' -depth 8 'rgba:" + out.string() + "' 2>/dev/null";
+    std::ofstream(in, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::string cmd =
+        "/usr/bin/convert '" + in.string() + "[0]' -depth 8 'rgba:" + out.string() + "' 2>/dev/null";
     std::vector<TColor32> pixels;
     if (std::system(cmd.c_str()) == 0) {
         std::ifstream f(out, std::ios::binary);
@@ -120,6 +130,9 @@ inline TBitmap32 BitmapOf(const std::vector<TColor32>& pixels, int w = kW, int h
     return b;
 }
 
-inline std::vector<TColor32> PixelsOf(const TBitmap32& b) { return {b.Bits(), b.Bits() + std::size_t(b.Width()) * b.Height()}; }
+inline std::vector<TColor32> PixelsOf(const TBitmap32& b)
+{
+    return {b.Bits(), b.Bits() + std::size_t(b.Width()) * b.Height()};
+}
 
 }  // namespace huebench::test

@@ -1,8 +1,7 @@
 #include "codecs/fmt_hdr.h"
+#include "fixture_util.h"
 
 #include <cmath>
-
-#include "fixture_util.h"
 
 namespace huebench::test {
 namespace {
@@ -58,12 +57,14 @@ TEST(Hdr, RejectsTruncatedAndOddFiles)
         "#?RADIANCE\n\n+X 1 -Y 1\n",                          // columns first
         "#?RADIANCE\n\n-Y 0 +X 1\n",
         "#?RADIANCE\n\n-Y 1 +X 1 junk\n",
-        "#?RADIANCE\n\n-Y 1 +X 2\n\x01\x01\x01\x01",          // a repeat with nothing before it
-        std::string("#?RADIANCE\n\n-Y 1 +X 8\n\x02\x02\x00\x09", 26),          // new-style line of the wrong width
+        "#?RADIANCE\n\n-Y 1 +X 2\n\x01\x01\x01\x01",                   // a repeat with nothing before it
+        std::string("#?RADIANCE\n\n-Y 1 +X 8\n\x02\x02\x00\x09", 26),  // new-style line of the wrong width
     };
     for (const auto& c : cases) {
         std::string file = c + pixels;
-        EXPECT_FALSE(DecodeHdr(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()), rec)) << c;
+        EXPECT_FALSE(
+            DecodeHdr(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()), rec))
+            << c;
     }
 }
 

@@ -1,5 +1,4 @@
 #include "codecs/fmt_jng.h"
-
 #include "fixture_util.h"
 
 namespace huebench::test {
@@ -8,7 +7,8 @@ namespace {
 // The color goes through JPEG (quality 100, no chroma subsampling): a few steps of error.
 constexpr int kJpegTolerance = 6;
 
-std::vector<TColor32> WithAlphaOf(std::vector<TColor32> colors, const std::vector<TColor32>& alphaSource, int alphaShift)
+std::vector<TColor32> WithAlphaOf(std::vector<TColor32> colors, const std::vector<TColor32>& alphaSource,
+                                  int alphaShift)
 {
     for (std::size_t i = 0; i < colors.size(); ++i) {
         unsigned a = alphaSource[i] >> 24;
@@ -64,10 +64,17 @@ TEST(Jng, RejectsTruncatedCorruptAndUnsupportedFiles)
     }
     auto good = ReadFixture("jng_rgba_idat8.jng");
     // Byte 8 + 8 + n of the header chunk: width, height, color type, sample depth...
-    struct TPatch { std::size_t Offset; std::uint8_t Value; const char* Why; };
+    struct TPatch {
+        std::size_t Offset;
+        std::uint8_t Value;
+        const char* Why;
+    };
     const TPatch patches[] = {
-        {16 + 3, 5, "width unlike the JPEG's"}, {16 + 8, 9, "color type"}, {16 + 9, 12, "12-bit JPEG"},
-        {16 + 12, 3, "alpha depth"}, {good.size() - 20, 0x55, "damaged data (checksum)"},
+        {16 + 3, 5, "width unlike the JPEG's"},
+        {16 + 8, 9, "color type"},
+        {16 + 9, 12, "12-bit JPEG"},
+        {16 + 12, 3, "alpha depth"},
+        {good.size() - 20, 0x55, "damaged data (checksum)"},
     };
     for (const auto& p : patches) {
         auto bad = good;

@@ -1,5 +1,4 @@
 #include "codecs/fmt_pcx.h"
-
 #include "fixture_util.h"
 
 namespace huebench::test {
@@ -47,9 +46,16 @@ TEST(Pcx, RejectsTruncatedAndOddFiles)
     for (std::size_t n = 0; n < good.size(); ++n)
         EXPECT_FALSE(DecodePcx(std::span(good).first(n), rec)) << n;
 
-    struct TPatch { std::size_t Offset; std::uint8_t Value; const char* Why; };
+    struct TPatch {
+        std::size_t Offset;
+        std::uint8_t Value;
+        const char* Why;
+    };
     const TPatch patches[] = {
-        {0, 0x0B, "manufacturer"}, {2, 2, "encoding"}, {3, 3, "bits per pixel"}, {65, 5, "planes"},
+        {0, 0x0B, "manufacturer"},
+        {2, 2, "encoding"},
+        {3, 3, "bits per pixel"},
+        {65, 5, "planes"},
         {66, 0, "bytes per line shorter than the width"},
         {8, 0xFF, "xmax below xmin"},
     };

@@ -1,5 +1,4 @@
 #include "codecs/fmt_psd.h"
-
 #include "fixture_util.h"
 
 namespace huebench::test {
@@ -7,7 +6,8 @@ namespace {
 
 // Colors that went through composition over white and back: exact when opaque, lost when fully
 // transparent, otherwise within the rounding the composition magnifies by 255 / alpha.
-::testing::AssertionResult NearThroughWhiteMatte(const std::vector<TColor32>& actual, const std::vector<TColor32>& expected)
+::testing::AssertionResult NearThroughWhiteMatte(const std::vector<TColor32>& actual,
+                                                 const std::vector<TColor32>& expected)
 {
     if (actual.size() != expected.size())
         return ::testing::AssertionFailure() << "size " << actual.size() << " != " << expected.size();
@@ -17,7 +17,8 @@ namespace {
         for (int s = 0; s < 32; s += 8) {
             int d = int((actual[i] >> s) & 255) - int((expected[i] >> s) & 255);
             if (std::abs(d) > (s == 24 ? 0 : tolerance))
-                return ::testing::AssertionFailure() << "pixel " << i << ": " << std::hex << actual[i] << " != " << expected[i];
+                return ::testing::AssertionFailure()
+                       << "pixel " << i << ": " << std::hex << actual[i] << " != " << expected[i];
         }
     }
     return ::testing::AssertionSuccess();
@@ -94,7 +95,8 @@ TEST(Psd, RoundTripsOpaqueAndAlpha)
 {
     for (bool withAlpha : {false, true}) {
         SCOPED_TRACE(withAlpha);
-        for (const auto& src : {BitmapOf(withAlpha ? PatternRgba() : PatternRgb()), RunsAndNoise(withAlpha)}) {
+        for (const auto& src :
+             {BitmapOf(withAlpha ? PatternRgba() : PatternRgb()), RunsAndNoise(withAlpha)}) {
             auto bytes = EncodePsd(src, withAlpha);
             TImageRecord rec;
             ASSERT_TRUE(DecodePsd(bytes, rec));
@@ -119,24 +121,34 @@ TEST(Psd, ImageMagickReadsOurOutputWithTheSamePixels)
     for (bool withAlpha : {false, true}) {
         SCOPED_TRACE(withAlpha);
         auto src = RunsAndNoise(withAlpha);
-        EXPECT_TRUE(NearThroughWhiteMatte(ReadWithImageMagick(EncodePsd(src, withAlpha), "psd"), PixelsOf(src)));
-        EXPECT_TRUE(NearThroughWhiteMatte(ReadWithImageMagick(EncodePsd(BitmapOf(PatternRgba()), withAlpha), "psd"),
-                                          withAlpha ? PatternRgba() : PatternRgb()));
+        EXPECT_TRUE(
+            NearThroughWhiteMatte(ReadWithImageMagick(EncodePsd(src, withAlpha), "psd"), PixelsOf(src)));
+        EXPECT_TRUE(
+            NearThroughWhiteMatte(ReadWithImageMagick(EncodePsd(BitmapOf(PatternRgba()), withAlpha), "psd"),
+                                  withAlpha ? PatternRgba() : PatternRgb()));
     }
 }
 
 TEST(Psd, RejectsTruncatedAndUnsupportedFiles)
 {
     TImageRecord rec;
-    for (const char* name : {"psd_rgba8.psd", "psd_gray16_rle.psd", "psd_indexed_transparent.psd", "psd_rgba16_matted.psd"}) {
+    for (const char* name :
+         {"psd_rgba8.psd", "psd_gray16_rle.psd", "psd_indexed_transparent.psd", "psd_rgba16_matted.psd"}) {
         auto good = ReadFixture(name);
         for (std::size_t n = 0; n < good.size(); ++n)
             EXPECT_FALSE(DecodePsd(std::span(good).first(n), rec)) << name << " " << n;
     }
-    struct TPatch { std::size_t Offset; std::uint8_t Value; const char* Why; };
+    struct TPatch {
+        std::size_t Offset;
+        std::uint8_t Value;
+        const char* Why;
+    };
     const TPatch patches[] = {
-        {5, 2, "large document format"}, {13, 0, "no channels"}, {23, 32, "32-bit depth"},
-        {25, 9, "Lab mode"}, {13, 2, "fewer channels than the mode needs"},
+        {5, 2, "large document format"},
+        {13, 0, "no channels"},
+        {23, 32, "32-bit depth"},
+        {25, 9, "Lab mode"},
+        {13, 2, "fewer channels than the mode needs"},
     };
     for (const auto& p : patches) {
         auto bad = ReadFixture("psd_rgb8.psd");

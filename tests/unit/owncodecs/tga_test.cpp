@@ -1,5 +1,4 @@
 #include "codecs/fmt_tga.h"
-
 #include "fixture_util.h"
 
 namespace huebench::test {
@@ -8,8 +7,8 @@ namespace {
 std::vector<TColor32> Rgb15Pattern()
 {
     auto c5 = [](int x) { return std::uint8_t((x << 3) | (x >> 2)); };
-    const int v[12][3] = {{31, 0, 0}, {0, 31, 0}, {0, 0, 31}, {31, 31, 31}, {0, 0, 0}, {16, 16, 16},
-                          {31, 31, 0}, {0, 31, 31}, {1, 2, 3}, {25, 12, 6}, {11, 0, 20}, {3, 7, 11}};
+    const int v[12][3] = {{31, 0, 0},  {0, 31, 0},  {0, 0, 31}, {31, 31, 31}, {0, 0, 0},   {16, 16, 16},
+                          {31, 31, 0}, {0, 31, 31}, {1, 2, 3},  {25, 12, 6},  {11, 0, 20}, {3, 7, 11}};
     std::vector<TColor32> out;
     for (auto& p : v)
         out.push_back(MakeColor32(c5(p[0]), c5(p[1]), c5(p[2])));
@@ -64,7 +63,8 @@ TEST(Tga, ImageMagickReadsOurOutputWithTheSamePixels)
         GTEST_SKIP() << "ImageMagick is not installed";
     for (bool withAlpha : {false, true}) {
         auto bytes = EncodeTga(BitmapOf(PatternRgba()), withAlpha);
-        EXPECT_TRUE(PixelsNear(ReadWithImageMagick(bytes, "tga"), withAlpha ? PatternRgba() : PatternRgb())) << withAlpha;
+        EXPECT_TRUE(PixelsNear(ReadWithImageMagick(bytes, "tga"), withAlpha ? PatternRgba() : PatternRgb()))
+            << withAlpha;
     }
 }
 
@@ -76,9 +76,13 @@ TEST(Tga, RejectsWhatIsNotASaneTga)
     for (std::size_t n = 0; n < good.size(); ++n)
         EXPECT_FALSE(DecodeTga(std::span(good).first(n), rec)) << n;
 
-    struct TPatch { std::size_t Offset; std::uint8_t Value; const char* Why; };
+    struct TPatch {
+        std::size_t Offset;
+        std::uint8_t Value;
+        const char* Why;
+    };
     const TPatch patches[] = {
-        {1, 2, "color map type"}, {2, 4, "image type"}, {16, 12, "pixel depth"},
+        {1, 2, "color map type"},      {2, 4, "image type"},  {16, 12, "pixel depth"},
         {17, 0xC8, "interleave bits"}, {12, 0, "zero width"},
     };
     for (const auto& p : patches) {
