@@ -227,6 +227,8 @@ void TForm_Main::ProcessCommandLine()
 
 void TForm_Main::FormDestroy()
 {
+    // The color renderer goes first; the page's controls stop reaching it.
+    DestroyColorPage();
     if (!SettingsStore)
         return;
     // The position in the normal window state, also when maximized or minimized now.

@@ -250,6 +250,7 @@ private:
     friend class TColorPageEvents;
     void CreateColorPage();
     void LoadColorSettings();
+    void DestroyColorPage();
     void SetComboTextQuietly(const QString& text);
     void ShowDrawerColor();
     QLineEdit* EditOf(int index) const;

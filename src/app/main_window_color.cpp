@@ -265,6 +265,21 @@ void TForm_Main::LoadColorSettings()
     FillColorList(true);
 }
 
+void TForm_Main::DestroyColorPage()
+{
+    // Closing the window moves the focus and writes the fields; none of that may reach the
+    // renderer once it is gone, and a pick under way gives back the cursor and the mouse.
+    CancelPick();
+    for (QLineEdit* edit : {Edit_H, Edit_S, Edit_V, Edit_R, Edit_G, Edit_B})
+        if (edit)
+            edit->removeEventFilter(colorEvents_);
+    if (Button_Drag)
+        Button_Drag->removeEventFilter(colorEvents_);
+    editChangeAttached_ = false;
+    comboChangeAttached_ = false;
+    ColorDrawer.reset();
+}
+
 void TForm_Main::RefreshColorTexts()
 {
     FillColorList(true);

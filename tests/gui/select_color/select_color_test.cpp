@@ -533,6 +533,26 @@ private slots:
         QCOMPARE(f->ColorDrawer->GetColor(), ToColor32(kPicked));
     }
 
+    // Destroying the window moves the focus out of a field while the renderer is going away, and
+    // may happen during a pick: neither may crash or leave the pipette cursor behind.
+    void DestroyedWithAFieldFocusedOrDuringAPick()
+    {
+        for (const bool picking : {false, true}) {
+            auto f = MakeForm();
+            f->show();
+            QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+            SetField(f->Edit_R, QStringLiteral("12"));
+            QCOMPARE(QApplication::focusWidget(), f->Edit_R);
+            if (picking) {
+                QTest::mousePress(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+                MoveButton(*f, Outside(*f));
+            }
+            f.reset();
+            QVERIFY(!QApplication::overrideCursor());
+            QVERIFY(!screen.IsOpen);
+        }
+    }
+
     void PickOverTheImageView()
     {
         auto f = MakeForm();
