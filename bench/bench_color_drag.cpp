@@ -1,13 +1,13 @@
 // What one step of a drag on the Select Color page costs: the model's work for a move on the map
 // or the bar in each mode, and composing the part of the map or bar control that the step changed.
 // Run: build-*/bin/bench_color_drag (offscreen; no display needed).
-#include <QApplication>
-#include <benchmark/benchmark.h>
-
 #include "app/color_page_widgets.h"
 #include "color/color_drawer.h"
 #include "imaging/draw.h"
 #include "resources/embedded_images.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
 
 using namespace huebench;
 

@@ -1,5 +1,8 @@
 #include "app/color_page_widgets.h"
 
+#include "controls/paint_widget.h"
+#include "imaging/draw.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -7,9 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-
-#include "controls/paint_widget.h"
-#include "imaging/draw.h"
 
 namespace huebench {
 
@@ -64,7 +64,8 @@ void TLayeredImage::Compose(const QRect& rect)
     FillRect(buffer_, r.left(), r.top(), r.right() + 1, r.bottom() + 1,
              MakeColor32(std::uint8_t(back.red()), std::uint8_t(back.green()), std::uint8_t(back.blue())));
     const auto draw = [&](const TBitmap32& bmp, const QRect& at, bool copy) {
-        const QRect part = r.intersected(QRect(at.topLeft(), QSize(bmp.Width(), bmp.Height()))).intersected(at);
+        const QRect part =
+            r.intersected(QRect(at.topLeft(), QSize(bmp.Width(), bmp.Height()))).intersected(at);
         if (part.isEmpty())
             return;
         const TRect src{part.left() - at.left(), part.top() - at.top(), part.right() + 1 - at.left(),
@@ -173,7 +174,8 @@ void TColorShape::mouseDoubleClickEvent(QMouseEvent*)
 void TColorShape::dragEnterEvent(QDragEnterEvent* event)
 {
     // Only a swatch of this program, dragged inside this process (source() is null otherwise).
-    if (event->mimeData()->hasFormat(QString::fromLatin1(MimeType)) && OnDragOver && OnDragOver(this, event->source()))
+    if (event->mimeData()->hasFormat(QString::fromLatin1(MimeType)) && OnDragOver &&
+        OnDragOver(this, event->source()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -181,7 +183,8 @@ void TColorShape::dragEnterEvent(QDragEnterEvent* event)
 
 void TColorShape::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasFormat(QString::fromLatin1(MimeType)) && OnDragOver && OnDragOver(this, event->source()))
+    if (event->mimeData()->hasFormat(QString::fromLatin1(MimeType)) && OnDragOver &&
+        OnDragOver(this, event->source()))
         event->acceptProposedAction();
     else
         event->ignore();

@@ -1,16 +1,17 @@
 #pragma once
 // Small widgets of the Select Color page: an image control that shows a base bitmap with bitmap
 // layers blended over it (the color map and the color bar), and a color swatch.
+#include "color/color_value.h"
+#include "imaging/bitmap32.h"
+
 #include <QWidget>
 #include <deque>
 #include <functional>
 
-#include "color/color_value.h"
-#include "imaging/bitmap32.h"
-
 namespace huebench {
 
-using TImageMouseEvent = std::function<void(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>;
+using TImageMouseEvent =
+    std::function<void(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>;
 
 // The base bitmap sits at BitmapOffset; each layer draws its bitmap at its location, blended by its
 // draw mode and master alpha. Only the parts that changed are composed again: callers say what

@@ -1,6 +1,15 @@
 // The Select Color page: the map and the bar, the six number fields, the mode buttons, the two
 // swatches, the color text box and the copy button. Feedback between the controls stops because a
 // drawer setter given its current value does nothing and never reports to its own group.
+#include "app/color_page_events.h"
+#include "app/color_page_widgets.h"
+#include "app/main_window.h"
+#include "color/color_notation.h"
+#include "color/color_parser.h"
+#include "color/integer_text.h"
+#include "controls/my_button.h"
+#include "resources/embedded_images.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -15,15 +24,6 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
-
-#include "app/color_page_events.h"
-#include "app/color_page_widgets.h"
-#include "app/main_window.h"
-#include "color/color_notation.h"
-#include "color/color_parser.h"
-#include "color/integer_text.h"
-#include "controls/my_button.h"
-#include "resources/embedded_images.h"
 
 namespace huebench {
 
@@ -90,7 +90,8 @@ struct TFieldRange {
     int Accept;
     int Max;
 };
-constexpr TFieldRange kFieldRanges[6] = {{360, 359}, {100, 100}, {100, 100}, {255, 255}, {255, 255}, {255, 255}};
+constexpr TFieldRange kFieldRanges[6] = {{360, 359}, {100, 100}, {100, 100},
+                                         {255, 255}, {255, 255}, {255, 255}};
 
 }  // namespace
 
@@ -137,11 +138,19 @@ void TForm_Main::CreateColorPage()
     MapImage->update();
     BarImage->update();
 
-    MapImage->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) { MapImageMouseDown(b, x, y); };
-    MapImage->OnMouseMove = [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { MapImageMouseMove(x, y); };
+    MapImage->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
+        MapImageMouseDown(b, x, y);
+    };
+    MapImage->OnMouseMove = [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+        MapImageMouseMove(x, y);
+    };
     MapImage->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { MapImageMouseUp(); };
-    BarImage->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) { BarImageMouseDown(b, x, y); };
-    BarImage->OnMouseMove = [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { BarImageMouseMove(x, y); };
+    BarImage->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
+        BarImageMouseDown(b, x, y);
+    };
+    BarImage->OnMouseMove = [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
+        BarImageMouseMove(x, y);
+    };
     BarImage->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { BarImageMouseUp(); };
 
     Panel_Colors = new QFrame(page);
@@ -161,7 +170,9 @@ void TForm_Main::CreateColorPage()
     Shape_Color1->OnDblClick = [this](TColorShape*) { Shape_Color1DblClick(); };
     Shape_Color2->OnDblClick = [this](TColorShape*) { Shape_Color2DblClick(); };
     for (TColorShape* shape : {Shape_Color1, Shape_Color2}) {
-        shape->OnDragOver = [this](TColorShape* s, QObject* source) { return Shape_ColorDragOver(s, source); };
+        shape->OnDragOver = [this](TColorShape* s, QObject* source) {
+            return Shape_ColorDragOver(s, source);
+        };
         shape->OnDragDrop = [this](TColorShape* s, QObject* source) { Shape_ColorDragDrop(s, source); };
     }
 
@@ -419,12 +430,24 @@ int DrawerValue(const TColorDrawer& d, int field)
 void CallSetter(TColorDrawer& d, int field, int v)
 {
     switch (field) {
-    case 0: d.SetHue(std::uint16_t(v)); break;
-    case 1: d.SetSaturation(std::uint8_t(v)); break;
-    case 2: d.SetValue(std::uint8_t(v)); break;
-    case 3: d.SetRed(std::uint8_t(v)); break;
-    case 4: d.SetGreen(std::uint8_t(v)); break;
-    default: d.SetBlue(std::uint8_t(v)); break;
+    case 0:
+        d.SetHue(std::uint16_t(v));
+        break;
+    case 1:
+        d.SetSaturation(std::uint8_t(v));
+        break;
+    case 2:
+        d.SetValue(std::uint8_t(v));
+        break;
+    case 3:
+        d.SetRed(std::uint8_t(v));
+        break;
+    case 4:
+        d.SetGreen(std::uint8_t(v));
+        break;
+    default:
+        d.SetBlue(std::uint8_t(v));
+        break;
     }
 }
 
@@ -506,7 +529,8 @@ void TForm_Main::Shape_Color2DblClick()
 
 bool TForm_Main::Shape_ColorDragOver(TColorShape* Sender, QObject* Source)
 {
-    return (Sender == Shape_Color2 && Source == Shape_Color1) || (Sender == Shape_Color1 && Source == Shape_Color2);
+    return (Sender == Shape_Color2 && Source == Shape_Color1) ||
+           (Sender == Shape_Color1 && Source == Shape_Color2);
 }
 
 void TForm_Main::Shape_ColorDragDrop(TColorShape* Sender, QObject* Source)

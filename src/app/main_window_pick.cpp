@@ -1,6 +1,14 @@
 // The pipette: press on "PICK COLOR", drag anywhere on the screen, release. The screen pixel under
 // the pointer is shown live in the swatch, the fields, the color texts and the toolbar preview; the
 // drawer (map, bar, cursors) takes the color only when the pick ends. Escape cancels.
+#include "app/color_page_events.h"
+#include "app/color_page_widgets.h"
+#include "app/edit_page_widgets.h"
+#include "app/main_window.h"
+#include "controls/my_button.h"
+#include "controls/my_tabs.h"
+#include "platform/x11/screen_pixel_x11.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -11,22 +19,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/color_page_events.h"
-#include "app/color_page_widgets.h"
-#include "app/edit_page_widgets.h"
-#include "app/main_window.h"
-#include "controls/my_button.h"
-#include "controls/my_tabs.h"
-#include "platform/x11/screen_pixel_x11.h"
-
 namespace huebench {
 
 TPickKeyFilter::TPickKeyFilter(TForm_Main* form) : QObject(form), form_(form) {}
 
 bool TPickKeyFilter::eventFilter(QObject*, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
-        && form_->IsPicking()) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        form_->IsPicking()) {
         form_->CancelPick();
         return true;
     }
@@ -78,9 +78,9 @@ void TForm_Main::Button_DragMouseMove(const QPointF& GlobalPos)
     if (frameGeometry().contains(p)) {
         // Resting on the first two tabs switches to that page.
         PickDragMove(p);
-        const bool overImage = Notebook->currentWidget() == Page_EditImage && PickImageViewport
-                               && PickImageViewport->isVisible()
-                               && PickImageViewport->rect().contains(PickImageViewport->mapFromGlobal(p));
+        const bool overImage = Notebook->currentWidget() == Page_EditImage && PickImageViewport &&
+                               PickImageViewport->isVisible() &&
+                               PickImageViewport->rect().contains(PickImageViewport->mapFromGlobal(p));
         if (overImage) {
             if (const std::optional<BgrColor> c = ScreenPixels()->PixelAt(GlobalPos))
                 ShowPickedColor(*c);
@@ -150,10 +150,10 @@ void TForm_Main::Button_DragMouseUp(Qt::MouseButton)
         // One line per pick for the end-to-end tests to read what the page shows.
         std::fprintf(stderr, "pick: %s color=#%02X%02X%02X fields=%s,%s,%s,%s,%s,%s box=%s tab=%d\n",
                      PickCancelled ? "cancelled" : "taken", RedOf(CurrentColor), GreenOf(CurrentColor),
-                     BlueOf(CurrentColor),
-                     qPrintable(Edit_H->text()), qPrintable(Edit_S->text()), qPrintable(Edit_V->text()),
-                     qPrintable(Edit_R->text()), qPrintable(Edit_G->text()), qPrintable(Edit_B->text()),
-                     qPrintable(ComboBox_Color->currentText()), TabStrip->ActiveTabIndex());
+                     BlueOf(CurrentColor), qPrintable(Edit_H->text()), qPrintable(Edit_S->text()),
+                     qPrintable(Edit_V->text()), qPrintable(Edit_R->text()), qPrintable(Edit_G->text()),
+                     qPrintable(Edit_B->text()), qPrintable(ComboBox_Color->currentText()),
+                     TabStrip->ActiveTabIndex());
         std::fflush(stderr);
     }
 }

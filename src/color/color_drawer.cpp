@@ -1,8 +1,8 @@
 #include "color/color_drawer.h"
 
-#include <cmath>
-
 #include "imaging/draw.h"
+
+#include <cmath>
 
 namespace huebench {
 
@@ -24,7 +24,8 @@ constexpr TColor32 kOpaqueBlack = 0xFF000000u;
 
 }  // namespace
 
-TColorDrawer::TColorDrawer(TBitmap32& MapBitmap, TBitmap32& OverlayBitmap, TBitmap32& BarBitmap, TImageLoader Loader)
+TColorDrawer::TColorDrawer(TBitmap32& MapBitmap, TBitmap32& OverlayBitmap, TBitmap32& BarBitmap,
+                           TImageLoader Loader)
     : map_(MapBitmap), overlay_(OverlayBitmap), bar_(BarBitmap), loader_(std::move(Loader))
 {
     SetMode(3);
@@ -135,13 +136,13 @@ void TColorDrawer::AfterHsvSetter()
     Fire(OnColorChange);
 }
 
-#define HUEBENCH_DRAWER_SETTER(Name, Field, Type, After) \
-    void TColorDrawer::Name(Type v)                      \
-    {                                                    \
-        if (Field == v)                                  \
-            return;                                      \
-        Field = v;                                       \
-        After();                                         \
+#define HUEBENCH_DRAWER_SETTER(Name, Field, Type, After)                                                     \
+    void TColorDrawer::Name(Type v)                                                                          \
+    {                                                                                                        \
+        if (Field == v)                                                                                      \
+            return;                                                                                          \
+        Field = v;                                                                                           \
+        After();                                                                                             \
     }
 HUEBENCH_DRAWER_SETTER(SetRed, R, std::uint8_t, AfterRgbSetter)
 HUEBENCH_DRAWER_SETTER(SetGreen, G, std::uint8_t, AfterRgbSetter)
@@ -158,12 +159,24 @@ void TColorDrawer::SetBarPosition(int p)
     BarPos = p;
     const int q = 255 - p;
     switch (Mode) {
-    case 0: R = std::uint8_t(q); break;
-    case 1: G = std::uint8_t(q); break;
-    case 2: B = std::uint8_t(q); break;
-    case 3: H = std::uint16_t(RoundRatio(q, 359, 255)); break;
-    case 4: S = std::uint8_t(RoundRatio(q, 100, 255)); break;
-    default: V = std::uint8_t(RoundRatio(q, 100, 255)); break;
+    case 0:
+        R = std::uint8_t(q);
+        break;
+    case 1:
+        G = std::uint8_t(q);
+        break;
+    case 2:
+        B = std::uint8_t(q);
+        break;
+    case 3:
+        H = std::uint16_t(RoundRatio(q, 359, 255));
+        break;
+    case 4:
+        S = std::uint8_t(RoundRatio(q, 100, 255));
+        break;
+    default:
+        V = std::uint8_t(RoundRatio(q, 100, 255));
+        break;
     }
     if (Mode <= 2)
         FromRgb();
@@ -182,9 +195,18 @@ void TColorDrawer::SetMapPosition(int x, int y)
     MapX = x;
     MapY = y;
     switch (Mode) {
-    case 0: B = std::uint8_t(x); G = std::uint8_t(255 - y); break;
-    case 1: B = std::uint8_t(x); R = std::uint8_t(255 - y); break;
-    case 2: R = std::uint8_t(x); G = std::uint8_t(255 - y); break;
+    case 0:
+        B = std::uint8_t(x);
+        G = std::uint8_t(255 - y);
+        break;
+    case 1:
+        B = std::uint8_t(x);
+        R = std::uint8_t(255 - y);
+        break;
+    case 2:
+        R = std::uint8_t(x);
+        G = std::uint8_t(255 - y);
+        break;
     case 3:
         S = std::uint8_t(RoundRatio(x, 100, 255));
         V = std::uint8_t(RoundRatio(255 - y, 100, 255));
@@ -211,9 +233,21 @@ void TColorDrawer::SetMapPosition(int x, int y)
 void TColorDrawer::UpdateCursors()
 {
     switch (Mode) {
-    case 0: MapX = B; MapY = 255 - G; BarPos = 255 - R; break;
-    case 1: MapX = B; MapY = 255 - R; BarPos = 255 - G; break;
-    case 2: MapX = R; MapY = 255 - G; BarPos = 255 - B; break;
+    case 0:
+        MapX = B;
+        MapY = 255 - G;
+        BarPos = 255 - R;
+        break;
+    case 1:
+        MapX = B;
+        MapY = 255 - R;
+        BarPos = 255 - G;
+        break;
+    case 2:
+        MapX = R;
+        MapY = 255 - G;
+        BarPos = 255 - B;
+        break;
     case 3:
         MapX = RoundRatio(S, 255, 100);
         MapY = RoundFrom255(V, 255, 100);
@@ -235,9 +269,15 @@ void TColorDrawer::UpdateCursors()
 void TColorDrawer::UpdateMap()
 {
     switch (Mode) {
-    case 0: overlay_.MasterAlpha = R; break;
-    case 1: overlay_.MasterAlpha = G; break;
-    case 2: overlay_.MasterAlpha = B; break;
+    case 0:
+        overlay_.MasterAlpha = R;
+        break;
+    case 1:
+        overlay_.MasterAlpha = G;
+        break;
+    case 2:
+        overlay_.MasterAlpha = B;
+        break;
     case 3: {
         const TRgb hue = HsvToRgb(H, 100, 100);
         FillRect(map_, 1, 1, 257, 257, MakeColor32(hue.R, hue.G, hue.B, 255));
@@ -245,8 +285,12 @@ void TColorDrawer::UpdateMap()
         Changed(daMap | daOverlay);
         return;
     }
-    case 4: overlay_.MasterAlpha = std::uint8_t(RoundRatio(S, 255, 100)); break;
-    default: overlay_.MasterAlpha = std::uint8_t(RoundRatio(V, 255, 100)); break;
+    case 4:
+        overlay_.MasterAlpha = std::uint8_t(RoundRatio(S, 255, 100));
+        break;
+    default:
+        overlay_.MasterAlpha = std::uint8_t(RoundRatio(V, 255, 100));
+        break;
     }
     Changed(daOverlay);
 }

@@ -2,12 +2,12 @@
 // The model behind the color map (256 x 256) and the color bar (256 steps) of the Select Color page.
 // It holds the working color as channels and as hue/saturation/value, the mode (which quantity the
 // bar varies) and the two cursor positions, paints into the page's bitmaps and reports changes.
+#include "color/color_value.h"
+#include "imaging/bitmap32.h"
+
 #include <cstdint>
 #include <functional>
 #include <string_view>
-
-#include "color/color_value.h"
-#include "imaging/bitmap32.h"
 
 namespace huebench {
 
@@ -66,8 +66,16 @@ public:
     void UpdateBar();
 
 private:
-    void Fire(const TDrawerNotifyEvent& e) { if (e) e(this); }
-    void Changed(unsigned areas) { if (OnBitmapChange) OnBitmapChange(this, areas); }
+    void Fire(const TDrawerNotifyEvent& e)
+    {
+        if (e)
+            e(this);
+    }
+    void Changed(unsigned areas)
+    {
+        if (OnBitmapChange)
+            OnBitmapChange(this, areas);
+    }
     void FromRgb();  // H, S, V from R, G, B
     void FromHsv();  // R, G, B from H, S, V
     void AfterRgbSetter();

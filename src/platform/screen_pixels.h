@@ -1,11 +1,11 @@
 #pragma once
 // Reading the color of one pixel of the real screen, for the pipette. A pick opens the reader at
 // its first move and closes it at its end; each move reads one pixel.
+#include "color/color_value.h"
+
 #include <QPointF>
 #include <functional>
 #include <optional>
-
-#include "color/color_value.h"
 
 namespace huebench {
 

@@ -2,10 +2,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <cmath>
-
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <cmath>
 
 namespace huebench {
 
@@ -74,7 +73,8 @@ std::optional<BgrColor> TX11ScreenPixels::PixelAt(const QPointF& globalPos)
     auto* dpy = static_cast<Display*>(display_);
     const Window root = DefaultRootWindow(dpy);
     const int screen = DefaultScreen(dpy);
-    if (p->x() < 0 || p->y() < 0 || p->x() >= DisplayWidth(dpy, screen) || p->y() >= DisplayHeight(dpy, screen))
+    if (p->x() < 0 || p->y() < 0 || p->x() >= DisplayWidth(dpy, screen) ||
+        p->y() >= DisplayHeight(dpy, screen))
         return std::nullopt;
     XSync(dpy, False);
     const auto previous = XSetErrorHandler(IgnoreXError);
@@ -93,7 +93,8 @@ std::optional<BgrColor> TX11ScreenPixels::PixelAt(const QPointF& globalPos)
         XColor xc{};
         xc.pixel = pixel;
         XQueryColor(dpy, DefaultColormap(dpy, screen), &xc);
-        color = MakeBgrColor(std::uint8_t(xc.red >> 8), std::uint8_t(xc.green >> 8), std::uint8_t(xc.blue >> 8));
+        color =
+            MakeBgrColor(std::uint8_t(xc.red >> 8), std::uint8_t(xc.green >> 8), std::uint8_t(xc.blue >> 8));
     }
     XDestroyImage(image);
     return color;

@@ -1,3 +1,11 @@
+#include "app/color_page_widgets.h"
+#include "app/edit_page_widgets.h"
+#include "app/main_window.h"
+#include "controls/my_button.h"
+#include "controls/my_tabs.h"
+#include "platform/fake_platform.h"
+#include "platform/screen_pixels.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -8,14 +16,6 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
-
-#include "app/color_page_widgets.h"
-#include "app/edit_page_widgets.h"
-#include "app/main_window.h"
-#include "controls/my_button.h"
-#include "controls/my_tabs.h"
-#include "platform/fake_platform.h"
-#include "platform/screen_pixels.h"
 
 using namespace huebench;
 
@@ -70,7 +70,10 @@ class SelectColorTest : public QObject {
     }
 
     // A point on the screen outside the window.
-    static QPointF Outside(const TForm_Main& f) { return QPointF(f.frameGeometry().bottomRight() + QPoint(40, 40)); }
+    static QPointF Outside(const TForm_Main& f)
+    {
+        return QPointF(f.frameGeometry().bottomRight() + QPoint(40, 40));
+    }
 
     static void MoveButton(TForm_Main& f, const QPointF& global)
     {
@@ -244,10 +247,9 @@ private slots:
         SetField(f->Edit_H, QStringLiteral("120"));  // 1, 12, 120 after the empty text
         QCOMPARE(colorChanges, 3);
         QCOMPARE(rgbChanges, 3);
-        QCOMPARE(Fields(*f).section(QLatin1Char(','), 3), QStringLiteral("%1,%2,%3")
-                                                              .arg(f->ColorDrawer->R)
-                                                              .arg(f->ColorDrawer->G)
-                                                              .arg(f->ColorDrawer->B));
+        QCOMPARE(
+            Fields(*f).section(QLatin1Char(','), 3),
+            QStringLiteral("%1,%2,%3").arg(f->ColorDrawer->R).arg(f->ColorDrawer->G).arg(f->ColorDrawer->B));
     }
 
     void ModesKeepTheColor()
@@ -340,7 +342,8 @@ private slots:
         QCOMPARE(f->Shape_Color1->Color(), MakeBgrColor(18, 52, 86));
         QCOMPARE(Fields(*f), QStringLiteral("210,79,34,18,52,86"));
         QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("#123456"));
-        QCOMPARE(f->MapImage->LayerLocation(f->MapCursorLayer).topLeft(), QPoint(f->ColorDrawer->MapX, f->ColorDrawer->MapY));
+        QCOMPARE(f->MapImage->LayerLocation(f->MapCursorLayer).topLeft(),
+                 QPoint(f->ColorDrawer->MapX, f->ColorDrawer->MapY));
 
         // Drops go from one swatch to the other only.
         QVERIFY(f->Shape_ColorDragOver(f->Shape_Color2, f->Shape_Color1));
@@ -477,7 +480,8 @@ private slots:
         QVERIFY(f->Button_Drag->Icon() == icon);
         QVERIFY(f->PickPreview->isHidden());
         QCOMPARE(Drawer(*f), QStringLiteral("210,79,34,18,52,86"));
-        QCOMPARE(f->MapImage->LayerLocation(f->MapCursorLayer).topLeft(), QPoint(f->ColorDrawer->MapX, f->ColorDrawer->MapY));
+        QCOMPARE(f->MapImage->LayerLocation(f->MapCursorLayer).topLeft(),
+                 QPoint(f->ColorDrawer->MapX, f->ColorDrawer->MapY));
         QCOMPARE(f->TabStrip->ActiveTabIndex(), 0);
         // The fields work again.
         SetField(f->Edit_R, QStringLiteral("5"));

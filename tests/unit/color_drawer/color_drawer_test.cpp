@@ -1,12 +1,10 @@
 #include "color/color_drawer.h"
-
-#include <gtest/gtest.h>
+#include "imaging/draw.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "imaging/draw.h"
 
 namespace huebench {
 namespace {
@@ -23,18 +21,30 @@ void FakeImage(TBitmap32& bmp, std::string_view name)
         for (int x = 0; x < bmp.Width(); ++x) {
             const auto down = std::uint8_t(255 - y), across = std::uint8_t(x);
             TColor32 c = 0;
-            if (name == "map-red-min") c = MakeColor32(0, down, across);
-            else if (name == "map-red-max") c = MakeColor32(255, down, across);
-            else if (name == "map-green-min") c = MakeColor32(down, 0, across);
-            else if (name == "map-green-max") c = MakeColor32(down, 255, across);
-            else if (name == "map-blue-min") c = MakeColor32(across, down, 0);
-            else if (name == "map-blue-max") c = MakeColor32(across, down, 255);
-            else if (name == "map-saturation-background") c = MakeColor32(down, down, down);
-            else if (name == "map-saturation") c = MakeColor32(down, std::uint8_t(down * x / 255), 0);
-            else if (name == "map-brightness") c = MakeColor32(255, across, down);
-            else if (name == "map-hue") c = MakeColor32(0, 0, 0, std::uint8_t(255 - x));
-            else if (bar) c = MakeColor32(1, 2, std::uint8_t(y));
-            else ADD_FAILURE() << "unknown picture " << name;
+            if (name == "map-red-min")
+                c = MakeColor32(0, down, across);
+            else if (name == "map-red-max")
+                c = MakeColor32(255, down, across);
+            else if (name == "map-green-min")
+                c = MakeColor32(down, 0, across);
+            else if (name == "map-green-max")
+                c = MakeColor32(down, 255, across);
+            else if (name == "map-blue-min")
+                c = MakeColor32(across, down, 0);
+            else if (name == "map-blue-max")
+                c = MakeColor32(across, down, 255);
+            else if (name == "map-saturation-background")
+                c = MakeColor32(down, down, down);
+            else if (name == "map-saturation")
+                c = MakeColor32(down, std::uint8_t(down * x / 255), 0);
+            else if (name == "map-brightness")
+                c = MakeColor32(255, across, down);
+            else if (name == "map-hue")
+                c = MakeColor32(0, 0, 0, std::uint8_t(255 - x));
+            else if (bar)
+                c = MakeColor32(1, 2, std::uint8_t(y));
+            else
+                ADD_FAILURE() << "unknown picture " << name;
             bmp.SetPixel(x, y, c);
         }
 }
@@ -93,7 +103,8 @@ TEST(ColorDrawer, EventsOfEachSetter)
         const char* events;
     };
     const Case cases[] = {
-        {"SetColor, same color", [](TColorDrawer& d) { d.SetColor(MakeColor32(237, 128, 181)); }, "rgb,hsv,cursor"},
+        {"SetColor, same color", [](TColorDrawer& d) { d.SetColor(MakeColor32(237, 128, 181)); },
+         "rgb,hsv,cursor"},
         {"SetColor ignores alpha", [](TColorDrawer& d) { d.SetColor(0x00010203u); }, "rgb,hsv,cursor"},
         {"SetRed, same", [](TColorDrawer& d) { d.SetRed(237); }, ""},
         {"SetRed, new", [](TColorDrawer& d) { d.SetRed(10); }, "hsv,cursor,color"},
