@@ -1,8 +1,8 @@
 // The whole load path: format by content, decode, conversion, and for small images every writer.
+#include "codecs/image_file.h"
+
 #include <cstdint>
 #include <cstdlib>
-
-#include "codecs/image_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -1,10 +1,15 @@
 // huebench-cli convert IN OUT [operations...]: the editor's image operations without a window.
 #include "cli/commands.h"
+#include "codecs/image_file.h"
 #include "imaging/bitmap32.h"
-#include "imaging/bmp.h"
 #include "imaging/file_io.h"
 #include "imaging/operations.h"
 #include "imaging/resample.h"
+
+#if __has_include("color/color_parser.h")
+#include "color/color_parser.h"
+#define HUEBENCH_HAS_COLOR_PARSER 1
+#endif
 
 #include <cctype>
 #include <cmath>
@@ -30,11 +35,9 @@ struct TImage {
     bool HasAlpha = false;  // drawn blended: saved with its alpha channel
 };
 
-// Options of the writers that have them (JPEG, GIF); BMP has none.
+// Options of the writers that have them (JPEG, GIF).
 struct TSaveSettings {
-    int Quality = 90;
-    bool Progressive = false;
-    std::string Background;  // color text for composing transparent images onto
+    TSaveOptions Options;  // quality 90, baseline, white background unless asked otherwise
 };
 
 // --- Loading and saving: the two places that know about file formats ----------------------------
@@ -51,40 +54,69 @@ std::string LowerExtension(const std::string& path)
     return ext;
 }
 
+std::string WritableExtensions()
+{
+    std::string s;
+    for (const TFormatInfo& f : ImageFormats())
+        if (f.CanWrite())
+            for (const char* mask : f.Masks)
+                s += (s.empty() ? "" : ", ") + std::string(mask + 1);
+    return s;
+}
+
 // Throws TConvertError when OUT's extension names no format this build writes.
 void CheckSaveFormat(const std::string& path)
 {
+    if (FindWriteFormatByFileName(path))
+        return;
     const std::string ext = LowerExtension(path);
-    if (ext != ".bmp" && ext != ".dib")
-        throw TConvertError(
-            "cannot write '" + path +
-            "': " + (ext.empty() ? std::string("no file extension") : "unsupported format '" + ext + "'") +
-            " (this build writes .bmp and .dib)");
+    throw TConvertError(
+        "cannot write '" + path +
+        "': " + (ext.empty() ? std::string("no file extension") : "unsupported format '" + ext + "'") +
+        " (writable: " + WritableExtensions() + ")");
 }
 
-// Format by content.
+// Format by content; transparency as the file's format declares it.
 TImage LoadImage(const std::string& path)
 {
-    const std::vector<std::uint8_t> data = ReadFileBytes(path, kMaxBmpPixels * 4 + (1u << 20));
-    if (!IsBmp(data))
-        throw TConvertError("cannot open '" + path + "': not a BMP image (this build reads BMP only)");
+    const std::vector<std::uint8_t> data = ReadFileBytes(path);
+    TLoadedImage loaded;
+    if (!LoadImageFromMemory(data, loaded))
+        throw TConvertError("cannot open '" + path + "': " + kCannotOpenImage);
     TImage image;
-    TBmpInfo info;
-    try {
-        image.Bitmap = DecodeBmp(data, &info);
-    } catch (const TBmpError& e) {
-        throw TConvertError("cannot open '" + path + "': " + e.what());
-    }
-    image.HasAlpha = info.HasAlpha;
-    image.Bitmap.DrawMode = info.HasAlpha ? TDrawMode::dmBlend : TDrawMode::dmOpaque;
+    image.Bitmap = std::move(loaded.Bitmap);
+    image.HasAlpha = loaded.HasAlpha;
+    image.Bitmap.DrawMode = image.HasAlpha ? TDrawMode::dmBlend : TDrawMode::dmOpaque;
     return image;
 }
 
-// Format by OUT's extension; 32-bit with alpha when the image has transparency, else 24-bit.
-void SaveImage(const std::string& path, const TImage& image, const TSaveSettings&)
+// Format by OUT's extension: 32-bit with alpha when the image has transparency, else 24-bit;
+// JPEG and GIF of a transparent image composed over the background.
+void SaveImage(const std::string& path, const TImage& image, const TSaveSettings& settings)
 {
-    CheckSaveFormat(path);
-    SaveBmpFile(path, image.Bitmap, image.HasAlpha ? TBmpFormat::Argb32V5 : TBmpFormat::Rgb24);
+    std::string error;
+    if (SaveImageAs(path, image.Bitmap, image.HasAlpha, settings.Options, &error) != TSaveResult::Ok)
+        throw TConvertError(error);
+}
+
+// Color text in any notation the color box reads; the background is always opaque.
+bool ParseBackground(const std::string& text, TColor32& out)
+{
+#if HUEBENCH_HAS_COLOR_PARSER
+    TColorPageModel page;
+    if (!ParseColorText(page, text, false))
+        return false;
+    out = ToColor32(page.CurrentColor()) | 0xFF000000u;
+    return true;
+#else
+    // Without the color text parser only #RRGGBB is understood.
+    unsigned r, g, b;
+    char end;
+    if (text.size() != 7 || std::sscanf(text.c_str(), "#%2x%2x%2x%c", &r, &g, &b, &end) != 3)
+        return false;
+    out = MakeColor32(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
+    return true;
+#endif
 }
 
 // --- Arguments --------------------------------------------------------------------------------
@@ -215,12 +247,16 @@ TArgs ParseArgs(int argc, char** argv)
             args.Ops.push_back(op);
         } else if (opt == "--quality") {
             const std::string v = value();
-            if (!ParseInt(v, args.Save.Quality) || args.Save.Quality < 1 || args.Save.Quality > 100)
+            if (!ParseInt(v, args.Save.Options.JpegQuality) || args.Save.Options.JpegQuality < 1 ||
+                args.Save.Options.JpegQuality > 100)
                 throw TConvertError("--quality " + v + ": expected a whole number from 1 to 100");
         } else if (opt == "--progressive") {
-            args.Save.Progressive = true;
+            args.Save.Options.JpegProgressive = true;
         } else if (opt == "--background") {
-            args.Save.Background = value();
+            const std::string v = value();
+            if (!ParseBackground(v, args.Save.Options.Background))
+                throw TConvertError("--background " + v +
+                                    ": not a color (e.g. #FF8000, rgb(255,128,0), orange)");
         } else if (opt == "--rotate") {
             args.Ops.push_back({TOpKind::Rotate, opt});
         } else if (opt == "--flip-h") {
@@ -268,7 +304,7 @@ void Apply(const TOp& op, TImage& image, const TKernelInfo& kernel)
                                     std::to_string(bmp.Height()) + " would become " + std::to_string(w) +
                                     " x " + std::to_string(h) + ", smaller than 1 pixel");
         }
-        if (std::uint64_t(w) * std::uint64_t(h) > kMaxBmpPixels)
+        if (std::uint64_t(w) * std::uint64_t(h) > kMaxImagePixels)
             throw TConvertError("--resize " + op.Text + ": " + std::to_string(w) + " x " + std::to_string(h) +
                                 " pixels is too large");
         if (w == bmp.Width() && h == bmp.Height())

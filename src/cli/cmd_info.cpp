@@ -1,7 +1,7 @@
-#include <cstdio>
-
 #include "cli/commands.h"
 #include "codecs/image_file.h"
+
+#include <cstdio>
 
 namespace huebench::cli {
 

@@ -35,10 +35,26 @@ public:
         }
         return data_[pos_++];
     }
-    std::uint16_t U16LE() { std::uint16_t a = U8(); return std::uint16_t(a | (U8() << 8)); }
-    std::uint16_t U16BE() { std::uint16_t a = U8(); return std::uint16_t((a << 8) | U8()); }
-    std::uint32_t U32LE() { std::uint32_t a = U16LE(); return a | (std::uint32_t(U16LE()) << 16); }
-    std::uint32_t U32BE() { std::uint32_t a = U16BE(); return (a << 16) | U16BE(); }
+    std::uint16_t U16LE()
+    {
+        std::uint16_t a = U8();
+        return std::uint16_t(a | (U8() << 8));
+    }
+    std::uint16_t U16BE()
+    {
+        std::uint16_t a = U8();
+        return std::uint16_t((a << 8) | U8());
+    }
+    std::uint32_t U32LE()
+    {
+        std::uint32_t a = U16LE();
+        return a | (std::uint32_t(U16LE()) << 16);
+    }
+    std::uint32_t U32BE()
+    {
+        std::uint32_t a = U16BE();
+        return (a << 16) | U16BE();
+    }
 
 private:
     std::span<const std::uint8_t> data_;

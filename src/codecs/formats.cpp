@@ -1,11 +1,11 @@
 #include "codecs/formats.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "codecs/gif_writer.h"
 #include "codecs/jpeg2000.h"
 #include "codecs/qt_codecs.h"
+
+#include <algorithm>
+#include <cctype>
 
 // The small codecs of our own each live in their own file; a format whose file is not there yet
 // is listed but cannot be read.
@@ -51,8 +51,12 @@ std::vector<TFormatInfo> MakeFormats()
     using F = TFormatId;
     std::vector<TFormatInfo> v = {
         {F::Bmp, "Windows Bitmap Image", {"*.bmp", "*.dib"}, SniffBmp, DecodeBmp, EncodeBmp},
-        {F::Jpeg, "Joint Photographic Experts Group Image", {"*.jpg", "*.jpeg", "*.jfif", "*.jpe", "*.jif"},
-         SniffJpeg, DecodeJpeg, EncodeJpegDefault},
+        {F::Jpeg,
+         "Joint Photographic Experts Group Image",
+         {"*.jpg", "*.jpeg", "*.jfif", "*.jpe", "*.jif"},
+         SniffJpeg,
+         DecodeJpeg,
+         EncodeJpegDefault},
         {F::Png, "Portable Network Graphics", {"*.png"}, SniffPng, DecodePng, EncodePng},
         {F::Mng, "Multiple Network Graphics", {"*.mng"}, SniffMng, DecodeMng, nullptr},
         {F::Jng, "JPEG Network Graphics", {"*.jng"}, nullptr, nullptr, nullptr},
@@ -65,8 +69,12 @@ std::vector<TFormatInfo> MakeFormats()
         {F::Pam, "Portable Arbitrary Map", {"*.pam"}, nullptr, nullptr, nullptr},
         {F::Pfm, "Portable Float Map", {"*.pfm"}, nullptr, nullptr, nullptr},
         {F::Hdr, "Radiance HDR/RGBE", {"*.hdr"}, nullptr, nullptr, nullptr},
-        {F::Jpeg2000, "JPEG 2000 Image", {"*.jp2", "*.j2k", "*.j2c", "*.jpx", "*.jpc"}, SniffJpeg2000,
-         DecodeJpeg2000, nullptr},
+        {F::Jpeg2000,
+         "JPEG 2000 Image",
+         {"*.jp2", "*.j2k", "*.j2c", "*.jpx", "*.jpc"},
+         SniffJpeg2000,
+         DecodeJpeg2000,
+         nullptr},
         {F::Psd, "Photoshop Image", {"*.psd", "*.pdd"}, nullptr, nullptr, nullptr},
         {F::Pcx, "ZSoft Paintbrush Image", {"*.pcx"}, nullptr, nullptr, nullptr},
         {F::Xpm, "X Window Pixmap", {"*.xpm"}, SniffXpm, DecodeXpm, nullptr},
@@ -217,11 +225,13 @@ bool FormatHasAlpha(const TImageRecord& record)
     switch (record.Format) {
     case TPixelFormat::GrayAlpha:
     case TPixelFormat::Rgba:
-    case TPixelFormat::FloatRgba: return true;
+    case TPixelFormat::FloatRgba:
+        return true;
     case TPixelFormat::Indexed:
         return std::any_of(record.Palette.begin(), record.Palette.end(),
                            [](TColor32 c) { return (c >> 24) < 255; });
-    default: return false;
+    default:
+        return false;
     }
 }
 
@@ -231,8 +241,8 @@ bool DecodeImage(std::span<const std::uint8_t> data, TImageRecord& record, const
     if (!f || !f->CanRead())
         return false;
     TImageRecord r;
-    if (!f->Decode(data, r) || !PixelBudgetAllows(std::uint64_t(std::max(r.Width, 0)),
-                                                  std::uint64_t(std::max(r.Height, 0))) ||
+    if (!f->Decode(data, r) ||
+        !PixelBudgetAllows(std::uint64_t(std::max(r.Width, 0)), std::uint64_t(std::max(r.Height, 0))) ||
         r.Pixels.size() != std::size_t(r.Width) * std::size_t(r.Height))
         return false;
     record = std::move(r);
@@ -246,7 +256,8 @@ void RecordToBitmap(const TImageRecord& record, TBitmap32& bitmap)
     bitmap.SetSize(record.Width, record.Height);
     // An image without transparency is opaque, whatever a decoder left in the alpha bytes.
     const TColor32 opaque = FormatHasAlpha(record) ? 0 : 0xFF000000u;
-    const std::size_t n = std::min(record.Pixels.size(), std::size_t(record.Width) * std::size_t(record.Height));
+    const std::size_t n =
+        std::min(record.Pixels.size(), std::size_t(record.Width) * std::size_t(record.Height));
     TColor32* dst = bitmap.Bits();
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = record.Pixels[i] | opaque;

@@ -1,27 +1,44 @@
 #pragma once
 // The format registry: every format the program reads or writes, in the order the open dialog
 // lists them. Reading picks the format by content, writing by the file name's extension.
+#include "codecs/image_record.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "codecs/image_record.h"
-
 namespace huebench {
 
 enum class TFormatId {
-    Bmp, Jpeg, Png, Mng, Jng, Gif, Dds, Tga, Pbm, Pgm, Ppm, Pam, Pfm, Hdr, Jpeg2000, Psd, Pcx, Xpm,
+    Bmp,
+    Jpeg,
+    Png,
+    Mng,
+    Jng,
+    Gif,
+    Dds,
+    Tga,
+    Pbm,
+    Pgm,
+    Ppm,
+    Pam,
+    Pfm,
+    Hdr,
+    Jpeg2000,
+    Psd,
+    Pcx,
+    Xpm,
 };
 
 struct TFormatInfo {
     TFormatId Id;
-    const char* Name;                  // as shown in the file dialogs
-    std::vector<const char*> Masks;    // "*.bmp", ...
+    const char* Name;                // as shown in the file dialogs
+    std::vector<const char*> Masks;  // "*.bmp", ...
     TSniffFn Sniff = nullptr;
-    TDecodeFn Decode = nullptr;        // null: cannot read
-    TEncodeFn Encode = nullptr;        // null: cannot write
+    TDecodeFn Decode = nullptr;  // null: cannot read
+    TEncodeFn Encode = nullptr;  // null: cannot write
     bool CanRead() const { return Decode != nullptr; }
     bool CanWrite() const { return Encode != nullptr; }
 };

@@ -1,19 +1,27 @@
 #include "codecs/gif_writer.h"
 
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <gif_lib.h>
 #include <unordered_map>
 
 namespace huebench {
 
 namespace {
 
-inline int R(TColor32 c) { return int((c >> 16) & 0xFF); }
-inline int G(TColor32 c) { return int((c >> 8) & 0xFF); }
-inline int B(TColor32 c) { return int(c & 0xFF); }
+inline int R(TColor32 c)
+{
+    return int((c >> 16) & 0xFF);
+}
+inline int G(TColor32 c)
+{
+    return int((c >> 8) & 0xFF);
+}
+inline int B(TColor32 c)
+{
+    return int(c & 0xFF);
+}
 
 // Median cut over a 5-bit-per-channel histogram: the box with the most pixels along its longest
 // side is split at its median until there are enough boxes; each box gives its mean colour.
@@ -67,8 +75,7 @@ private:
     };
     static int Cell(int r, int g, int b) { return (r << 10) | (g << 5) | b; }
 
-    template <class F>
-    void ForEach(const TBox& box, F f) const
+    template <class F> void ForEach(const TBox& box, F f) const
     {
         for (int r = box.Lo[0]; r <= box.Hi[0]; ++r)
             for (int g = box.Lo[1]; g <= box.Hi[1]; ++g)
@@ -85,7 +92,8 @@ private:
         ForEach(box, [&](int r, int g, int b, std::uint32_t n) {
             const int v[3] = {r, g, b};
             for (int i = 0; i < 3; ++i)
-                lo[std::size_t(i)] = std::min(lo[std::size_t(i)], v[i]), hi[std::size_t(i)] = std::max(hi[std::size_t(i)], v[i]);
+                lo[std::size_t(i)] = std::min(lo[std::size_t(i)], v[i]),
+                hi[std::size_t(i)] = std::max(hi[std::size_t(i)], v[i]);
             count += n;
         });
         if (count) {
@@ -99,7 +107,8 @@ private:
     {
         int axis = 0;
         for (int i = 1; i < 3; ++i)
-            if (a.Hi[std::size_t(i)] - a.Lo[std::size_t(i)] > a.Hi[std::size_t(axis)] - a.Lo[std::size_t(axis)])
+            if (a.Hi[std::size_t(i)] - a.Lo[std::size_t(i)] >
+                a.Hi[std::size_t(axis)] - a.Lo[std::size_t(axis)])
                 axis = i;
         std::vector<std::uint64_t> slice(32, 0);
         ForEach(a, [&](int r, int g, int bb, std::uint32_t n) {
@@ -241,7 +250,8 @@ void QuantizeImage(const TBitmap32& image, bool dither, std::vector<TColor32>& p
 std::vector<std::uint8_t> EncodeGif(const TBitmap32& image, bool dither)
 {
     const int w = image.Width(), h = image.Height();
-    if (!PixelBudgetAllows(std::uint64_t(std::max(w, 0)), std::uint64_t(std::max(h, 0))) || w > 65535 || h > 65535)
+    if (!PixelBudgetAllows(std::uint64_t(std::max(w, 0)), std::uint64_t(std::max(h, 0))) || w > 65535 ||
+        h > 65535)
         return {};
     std::vector<TColor32> palette;
     std::vector<std::uint8_t> indexes;
@@ -253,7 +263,8 @@ std::vector<std::uint8_t> EncodeGif(const TBitmap32& image, bool dither)
         ++bits;
     std::vector<GifColorType> colors(std::size_t(1) << bits, GifColorType{0, 0, 0});
     for (std::size_t i = 0; i < palette.size(); ++i)
-        colors[i] = GifColorType{GifByteType(R(palette[i])), GifByteType(G(palette[i])), GifByteType(B(palette[i]))};
+        colors[i] =
+            GifColorType{GifByteType(R(palette[i])), GifByteType(G(palette[i])), GifByteType(B(palette[i]))};
 
     TMemWriter sink;
     int error = 0;

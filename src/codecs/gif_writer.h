@@ -2,10 +2,10 @@
 // GIF writing through giflib. An image of 256 colours or fewer keeps them exactly; a richer one
 // is reduced by median cut, optionally with Floyd-Steinberg dithering. Alpha is not written:
 // callers compose transparent images over a background first.
+#include "codecs/image_record.h"
+
 #include <cstdint>
 #include <vector>
-
-#include "codecs/image_record.h"
 
 namespace huebench {
 

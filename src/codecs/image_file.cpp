@@ -1,11 +1,11 @@
 #include "codecs/image_file.h"
 
-#include <exception>
-#include <new>
-
 #include "codecs/gif_writer.h"
 #include "codecs/qt_codecs.h"
 #include "imaging/file_io.h"
+
+#include <exception>
+#include <new>
 
 namespace huebench {
 

@@ -1,11 +1,11 @@
 #pragma once
 // Loading and saving image files as the editor does, without any dialog.
+#include "codecs/formats.h"
+#include "imaging/bitmap32.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
-
-#include "codecs/formats.h"
-#include "imaging/bitmap32.h"
 
 namespace huebench {
 
@@ -25,10 +25,10 @@ bool LoadImageFile(const std::string& fileName, TLoadedImage& out);
 bool LoadImageFromMemory(std::span<const std::uint8_t> data, TLoadedImage& out);
 
 struct TSaveOptions {
-    int JpegQuality = 90;             // 1..100
+    int JpegQuality = 90;  // 1..100
     bool JpegProgressive = false;
-    TColor32 Background = 0xFFFFFFFF; // what a transparent image is composed over for JPEG and GIF
-    bool GifDither = true;            // Floyd-Steinberg when more than 256 colors must be reduced
+    TColor32 Background = 0xFFFFFFFF;  // what a transparent image is composed over for JPEG and GIF
+    bool GifDither = true;             // Floyd-Steinberg when more than 256 colors must be reduced
 };
 
 enum class TSaveResult { Ok, UnknownFormat, EncodeFailed, WriteFailed };

@@ -1,12 +1,11 @@
 #include "codecs/jpeg2000.h"
 
-#include <openjpeg.h>
+#include "codecs/byte_reader.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
-
-#include "codecs/byte_reader.h"
+#include <openjpeg.h>
 
 namespace huebench {
 
@@ -98,7 +97,8 @@ bool DecodeJpeg2000(std::span<const std::uint8_t> data, TImageRecord& out)
     if (!SniffJpeg2000(data))
         return false;
     const bool jp2 = StartsWith(data, kJp2Magic, sizeof kJp2Magic);
-    std::unique_ptr<opj_codec_t, TCodecFree> codec(opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+    std::unique_ptr<opj_codec_t, TCodecFree> codec(
+        opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
     if (!codec)
         return false;
     opj_set_info_handler(codec.get(), Quiet, nullptr);
@@ -143,14 +143,15 @@ bool DecodeJpeg2000(std::span<const std::uint8_t> data, TImageRecord& out)
     }
     // A colour space the file names wins; otherwise the component count decides.
     const bool cmyk = image->color_space == OPJ_CLRSPC_CMYK && n == 4;
-    const bool ycc = (image->color_space == OPJ_CLRSPC_SYCC || image->color_space == OPJ_CLRSPC_EYCC) && n >= 3;
+    const bool ycc =
+        (image->color_space == OPJ_CLRSPC_SYCC || image->color_space == OPJ_CLRSPC_EYCC) && n >= 3;
     const bool gray = n <= 2;
     const bool alpha = !cmyk && (n == 2 || n == 4);
 
     out.Width = int(w);
     out.Height = int(h);
     out.Palette.clear();
-    out.Format = cmyk ? TPixelFormat::Cmyk
+    out.Format = cmyk   ? TPixelFormat::Cmyk
                  : gray ? (alpha ? TPixelFormat::GrayAlpha : TPixelFormat::Gray)
                         : (alpha ? TPixelFormat::Rgba : TPixelFormat::Rgb);
     out.Pixels.resize(std::size_t(w) * h);

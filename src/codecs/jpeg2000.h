@@ -1,9 +1,9 @@
 #pragma once
 // JPEG 2000 through OpenJPEG: the JP2 container and raw codestreams, read only.
+#include "codecs/image_record.h"
+
 #include <cstdint>
 #include <span>
-
-#include "codecs/image_record.h"
 
 namespace huebench {
 

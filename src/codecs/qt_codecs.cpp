@@ -1,17 +1,16 @@
 #include "codecs/qt_codecs.h"
 
+#include "codecs/byte_reader.h"
+#include "imaging/bmp.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QtGlobal>
-
 #include <algorithm>
 #include <cstring>
-
-#include "codecs/byte_reader.h"
-#include "imaging/bmp.h"
 
 namespace huebench {
 
@@ -23,7 +22,10 @@ constexpr int kQtAllocationLimitMb = int((kMaxImagePixels * 4) >> 20);
 // Qt and the libraries under it report every broken file on stderr; a file that fails just fails.
 class TQuietQt {
 public:
-    TQuietQt() : previous_(qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {})) {}
+    TQuietQt()
+        : previous_(qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}))
+    {
+    }
     ~TQuietQt() { qInstallMessageHandler(previous_); }
     TQuietQt(const TQuietQt&) = delete;
     TQuietQt& operator=(const TQuietQt&) = delete;
@@ -41,8 +43,8 @@ bool DecodeWithQt(std::span<const std::uint8_t> data, const char* qtFormat, TIma
         return false;
     const TQuietQt quiet;
     QImageReader::setAllocationLimit(kQtAllocationLimitMb);
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
-                                               qsizetype(data.size()));
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
     QBuffer buffer(&bytes);
     if (!buffer.open(QIODevice::ReadOnly))
         return false;
@@ -144,17 +146,27 @@ std::span<const std::uint8_t> PngChunksInFile(std::span<const std::uint8_t> data
 void ApplyPngHeader(const TPngHeader& h, TImageRecord& out)
 {
     switch (h.ColorType) {
-    case 0: out.Format = h.HasTrns ? TPixelFormat::GrayAlpha : TPixelFormat::Gray; break;
-    case 2: out.Format = h.HasTrns ? TPixelFormat::Rgba : TPixelFormat::Rgb; break;
-    case 4: out.Format = TPixelFormat::GrayAlpha; break;
-    case 6: out.Format = TPixelFormat::Rgba; break;
+    case 0:
+        out.Format = h.HasTrns ? TPixelFormat::GrayAlpha : TPixelFormat::Gray;
+        break;
+    case 2:
+        out.Format = h.HasTrns ? TPixelFormat::Rgba : TPixelFormat::Rgb;
+        break;
+    case 4:
+        out.Format = TPixelFormat::GrayAlpha;
+        break;
+    case 6:
+        out.Format = TPixelFormat::Rgba;
+        break;
     case 3:
         out.Format = TPixelFormat::Indexed;
         out.Palette = h.Palette;
         for (std::size_t i = 0; i < out.Palette.size() && i < h.TrnsAlpha.size(); ++i)
             out.Palette[i] = (out.Palette[i] & 0x00FFFFFFu) | (TColor32(h.TrnsAlpha[i]) << 24);
         break;
-    default: out.Format = TPixelFormat::Unknown; break;
+    default:
+        out.Format = TPixelFormat::Unknown;
+        break;
     }
 }
 
@@ -234,8 +246,8 @@ bool SniffBmp(std::span<const std::uint8_t> data)
     TByteReader r(data);
     r.Seek(14);
     const std::uint32_t headerSize = r.U32LE();
-    return headerSize == 12 || headerSize == 16 || headerSize == 40 || headerSize == 52 ||
-           headerSize == 56 || headerSize == 64 || headerSize == 108 || headerSize == 124;
+    return headerSize == 12 || headerSize == 16 || headerSize == 40 || headerSize == 52 || headerSize == 56 ||
+           headerSize == 64 || headerSize == 108 || headerSize == 124;
 }
 
 bool DecodeBmp(std::span<const std::uint8_t> data, TImageRecord& out)
@@ -296,8 +308,8 @@ bool DecodeBmp(std::span<const std::uint8_t> data, TImageRecord& out)
             out.Palette.push_back(MakeColor32(rr, g, b));
         }
     } else {
-        const bool alpha = alphaMask != 0 && (bitCount == 16 || bitCount == 32) &&
-                           (compression == 3 || compression == 6);
+        const bool alpha =
+            alphaMask != 0 && (bitCount == 16 || bitCount == 32) && (compression == 3 || compression == 6);
         out.Format = alpha ? TPixelFormat::Rgba : TPixelFormat::Rgb;
     }
     return true;
@@ -491,9 +503,18 @@ bool DecodeGif(std::span<const std::uint8_t> data, TImageRecord& out)
 
 // --- PBM / PGM / PPM ---------------------------------------------------------------------------
 
-bool SniffPbm(std::span<const std::uint8_t> data) { return SniffPnm(data, '1', '4'); }
-bool SniffPgm(std::span<const std::uint8_t> data) { return SniffPnm(data, '2', '5'); }
-bool SniffPpm(std::span<const std::uint8_t> data) { return SniffPnm(data, '3', '6'); }
+bool SniffPbm(std::span<const std::uint8_t> data)
+{
+    return SniffPnm(data, '1', '4');
+}
+bool SniffPgm(std::span<const std::uint8_t> data)
+{
+    return SniffPnm(data, '2', '5');
+}
+bool SniffPpm(std::span<const std::uint8_t> data)
+{
+    return SniffPnm(data, '3', '6');
+}
 
 bool DecodePnm(std::span<const std::uint8_t> data, TImageRecord& out)
 {
@@ -513,7 +534,8 @@ bool DecodePnm(std::span<const std::uint8_t> data, TImageRecord& out)
 bool SniffXpm(std::span<const std::uint8_t> data)
 {
     std::size_t i = 0;
-    while (i < data.size() && i < 64 && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+    while (i < data.size() && i < 64 &&
+           (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
         ++i;
     return StartsWith(data.subspan(std::min(i, data.size())), "/* XPM */", 9);
 }

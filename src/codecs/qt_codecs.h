@@ -2,11 +2,11 @@
 // Formats read (and partly written) through Qt's image I/O. Qt decodes the pixels; the file's own
 // headers tell what the format holds (alpha channel, palette), since that is what counts for
 // transparency and not the decoded pixels.
+#include "codecs/image_record.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
-
-#include "codecs/image_record.h"
 
 namespace huebench {
 

@@ -1,20 +1,18 @@
 // The image file library: fixtures decoded against known pixels, the registry and its filters,
 // transparency rules, writers (round trips and ImageMagick reading our output), atomic saving.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
+#include "codecs/formats.h"
+#include "codecs/gif_writer.h"
+#include "codecs/image_file.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <string>
-
-#include "codecs/formats.h"
-#include "codecs/gif_writer.h"
-#include "codecs/image_file.h"
+#include <unistd.h>
 
 namespace huebench {
 namespace {
@@ -25,16 +23,17 @@ const std::string kData = std::string(HUEBENCH_TEST_DATA) + "/codecs/";
 
 // The 4x2 pattern the fixtures were made from (tests/data/make-fixtures).
 constexpr std::array<TColor32, 8> kPattern = {
-    0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF,
-    0xFF000000, 0xFF808080, 0xFFFFFF00, 0xFF336699,
+    0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF808080, 0xFFFFFF00, 0xFF336699,
 };
 // Same colours; yellow half transparent and #336699 fully transparent.
 constexpr std::array<TColor32, 8> kAlphaPattern = {
-    0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF,
-    0xFF000000, 0xFF808080, 0x80FFFF00, 0x00336699,
+    0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF808080, 0x80FFFF00, 0x00336699,
 };
 
-int Channel(TColor32 c, int i) { return int((c >> (8 * i)) & 0xFF); }
+int Channel(TColor32 c, int i)
+{
+    return int((c >> (8 * i)) & 0xFF);
+}
 
 // Largest difference over the four channels; fully transparent pixels compare by alpha only.
 int Distance(TColor32 a, TColor32 b)
@@ -63,7 +62,10 @@ struct FixtureCase {
     int Tolerance;
 };
 
-void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.File; }
+void PrintTo(const FixtureCase& c, std::ostream* os)
+{
+    *os << c.File;
+}
 
 class Fixture : public ::testing::TestWithParam<FixtureCase> {};
 
@@ -84,8 +86,12 @@ TEST_P(Fixture, DecodesToKnownPixels)
         const TColor32 got = img.Bitmap.Pixel(x * scale + scale / 2, y * scale + scale / 2);
         TColor32 want = kPattern[std::size_t(i)];
         switch (c.What) {
-        case Kind::AlphaPattern: want = kAlphaPattern[std::size_t(i)]; break;
-        case Kind::BinaryAlpha: want = kAlphaPattern[std::size_t(i)] >> 24 >= 128 ? kPattern[std::size_t(i)] | 0xFF000000u : 0; break;
+        case Kind::AlphaPattern:
+            want = kAlphaPattern[std::size_t(i)];
+            break;
+        case Kind::BinaryAlpha:
+            want = kAlphaPattern[std::size_t(i)] >> 24 >= 128 ? kPattern[std::size_t(i)] | 0xFF000000u : 0;
+            break;
         case Kind::Gray:
             EXPECT_TRUE(Channel(got, 0) == Channel(got, 1) && Channel(got, 1) == Channel(got, 2)) << i;
             if (want != 0xFF000000 && want != 0xFFFFFFFF && want != 0xFF808080)
@@ -95,7 +101,8 @@ TEST_P(Fixture, DecodesToKnownPixels)
             if (want != 0xFF000000 && want != 0xFFFFFFFF)
                 continue;
             break;
-        default: break;
+        default:
+            break;
         }
         EXPECT_LE(Distance(got, want), c.Tolerance)
             << "pixel " << i << std::hex << ": got " << got << ", want " << want;
@@ -104,48 +111,47 @@ TEST_P(Fixture, DecodesToKnownPixels)
 
 INSTANTIATE_TEST_SUITE_P(
     Codecs, Fixture,
-    ::testing::Values(
-        FixtureCase{"rgb24.bmp", TFormatId::Bmp, false, Kind::Pattern, 0},
-        FixtureCase{"rgba32.bmp", TFormatId::Bmp, true, Kind::AlphaPattern, 0},
-        FixtureCase{"pal8.bmp", TFormatId::Bmp, false, Kind::Pattern, 0},
-        FixtureCase{"rle8.bmp", TFormatId::Bmp, false, Kind::Pattern, 0},
-        FixtureCase{"rle4.bmp", TFormatId::Bmp, false, Kind::Pattern, 0},
-        FixtureCase{"rgb.jpg", TFormatId::Jpeg, false, Kind::Pattern, 12},
-        FixtureCase{"progressive.jpg", TFormatId::Jpeg, false, Kind::Pattern, 24},
-        FixtureCase{"cmyk.jpg", TFormatId::Jpeg, false, Kind::Pattern, 24},
-        FixtureCase{"gray.jpg", TFormatId::Jpeg, false, Kind::Gray, 12},
-        FixtureCase{"rgb24.png", TFormatId::Png, false, Kind::Pattern, 0},
-        FixtureCase{"png-named.jpg", TFormatId::Png, false, Kind::Pattern, 0},
-        FixtureCase{"rgba32.png", TFormatId::Png, true, Kind::AlphaPattern, 0},
-        // An alpha channel counts even when every pixel is opaque.
-        FixtureCase{"rgba32-opaque.png", TFormatId::Png, true, Kind::Pattern, 0},
-        FixtureCase{"pal8.png", TFormatId::Png, false, Kind::Pattern, 0},
-        FixtureCase{"pal8-trns.png", TFormatId::Png, true, Kind::BinaryAlpha, 0},
-        FixtureCase{"gray8.png", TFormatId::Png, false, Kind::Gray, 0},
-        FixtureCase{"rgb48.png", TFormatId::Png, false, Kind::Pattern, 0},
-        FixtureCase{"rgba64.png", TFormatId::Png, true, Kind::AlphaPattern, 0},
-        FixtureCase{"rgb.mng", TFormatId::Mng, false, Kind::Pattern, 0},
-        FixtureCase{"rgb.gif", TFormatId::Gif, false, Kind::Pattern, 0},
-        FixtureCase{"trans.gif", TFormatId::Gif, true, Kind::BinaryAlpha, 0},
-        FixtureCase{"ascii.pbm", TFormatId::Pbm, false, Kind::Bilevel, 0},
-        FixtureCase{"raw.pbm", TFormatId::Pbm, false, Kind::Bilevel, 0},
-        FixtureCase{"ascii.pgm", TFormatId::Pgm, false, Kind::Gray, 0},
-        FixtureCase{"raw.pgm", TFormatId::Pgm, false, Kind::Gray, 0},
-        FixtureCase{"raw16.pgm", TFormatId::Pgm, false, Kind::Gray, 0},
-        FixtureCase{"ascii.ppm", TFormatId::Ppm, false, Kind::Pattern, 0},
-        FixtureCase{"raw.ppm", TFormatId::Ppm, false, Kind::Pattern, 0},
-        FixtureCase{"rgb.jp2", TFormatId::Jpeg2000, false, Kind::Pattern, 0},
-        FixtureCase{"rgb.j2k", TFormatId::Jpeg2000, false, Kind::Pattern, 0},
-        FixtureCase{"rgba.jp2", TFormatId::Jpeg2000, true, Kind::AlphaPattern, 0},
-        FixtureCase{"gray.jp2", TFormatId::Jpeg2000, false, Kind::Gray, 0},
-        FixtureCase{"rgb.xpm", TFormatId::Xpm, false, Kind::Pattern, 0},
-        FixtureCase{"trans.xpm", TFormatId::Xpm, true, Kind::BinaryAlpha, 0}));
+    ::testing::Values(FixtureCase{"rgb24.bmp", TFormatId::Bmp, false, Kind::Pattern, 0},
+                      FixtureCase{"rgba32.bmp", TFormatId::Bmp, true, Kind::AlphaPattern, 0},
+                      FixtureCase{"pal8.bmp", TFormatId::Bmp, false, Kind::Pattern, 0},
+                      FixtureCase{"rle8.bmp", TFormatId::Bmp, false, Kind::Pattern, 0},
+                      FixtureCase{"rle4.bmp", TFormatId::Bmp, false, Kind::Pattern, 0},
+                      FixtureCase{"rgb.jpg", TFormatId::Jpeg, false, Kind::Pattern, 12},
+                      FixtureCase{"progressive.jpg", TFormatId::Jpeg, false, Kind::Pattern, 24},
+                      FixtureCase{"cmyk.jpg", TFormatId::Jpeg, false, Kind::Pattern, 24},
+                      FixtureCase{"gray.jpg", TFormatId::Jpeg, false, Kind::Gray, 12},
+                      FixtureCase{"rgb24.png", TFormatId::Png, false, Kind::Pattern, 0},
+                      FixtureCase{"png-named.jpg", TFormatId::Png, false, Kind::Pattern, 0},
+                      FixtureCase{"rgba32.png", TFormatId::Png, true, Kind::AlphaPattern, 0},
+                      // An alpha channel counts even when every pixel is opaque.
+                      FixtureCase{"rgba32-opaque.png", TFormatId::Png, true, Kind::Pattern, 0},
+                      FixtureCase{"pal8.png", TFormatId::Png, false, Kind::Pattern, 0},
+                      FixtureCase{"pal8-trns.png", TFormatId::Png, true, Kind::BinaryAlpha, 0},
+                      FixtureCase{"gray8.png", TFormatId::Png, false, Kind::Gray, 0},
+                      FixtureCase{"rgb48.png", TFormatId::Png, false, Kind::Pattern, 0},
+                      FixtureCase{"rgba64.png", TFormatId::Png, true, Kind::AlphaPattern, 0},
+                      FixtureCase{"rgb.mng", TFormatId::Mng, false, Kind::Pattern, 0},
+                      FixtureCase{"rgb.gif", TFormatId::Gif, false, Kind::Pattern, 0},
+                      FixtureCase{"trans.gif", TFormatId::Gif, true, Kind::BinaryAlpha, 0},
+                      FixtureCase{"ascii.pbm", TFormatId::Pbm, false, Kind::Bilevel, 0},
+                      FixtureCase{"raw.pbm", TFormatId::Pbm, false, Kind::Bilevel, 0},
+                      FixtureCase{"ascii.pgm", TFormatId::Pgm, false, Kind::Gray, 0},
+                      FixtureCase{"raw.pgm", TFormatId::Pgm, false, Kind::Gray, 0},
+                      FixtureCase{"raw16.pgm", TFormatId::Pgm, false, Kind::Gray, 0},
+                      FixtureCase{"ascii.ppm", TFormatId::Ppm, false, Kind::Pattern, 0},
+                      FixtureCase{"raw.ppm", TFormatId::Ppm, false, Kind::Pattern, 0},
+                      FixtureCase{"rgb.jp2", TFormatId::Jpeg2000, false, Kind::Pattern, 0},
+                      FixtureCase{"rgb.j2k", TFormatId::Jpeg2000, false, Kind::Pattern, 0},
+                      FixtureCase{"rgba.jp2", TFormatId::Jpeg2000, true, Kind::AlphaPattern, 0},
+                      FixtureCase{"gray.jp2", TFormatId::Jpeg2000, false, Kind::Gray, 0},
+                      FixtureCase{"rgb.xpm", TFormatId::Xpm, false, Kind::Pattern, 0},
+                      FixtureCase{"trans.xpm", TFormatId::Xpm, true, Kind::BinaryAlpha, 0}));
 
 TEST(Codecs, BrokenOrOversizedFilesAreRefusedAndLeaveTheTargetAlone)
 {
-    for (const char* name : {"truncated.png", "truncated.jpg", "truncated.bmp", "truncated.gif", "truncated.jp2",
-                             "truncated.ppm", "garbage.bin", "empty.bin", "huge.png", "huge.bmp", "huge.gif",
-                             "huge.ppm", "no-such-file.png"}) {
+    for (const char* name : {"truncated.png", "truncated.jpg", "truncated.bmp", "truncated.gif",
+                             "truncated.jp2", "truncated.ppm", "garbage.bin", "empty.bin", "huge.png",
+                             "huge.bmp", "huge.gif", "huge.ppm", "no-such-file.png"}) {
         TLoadedImage img;
         img.Bitmap.SetSize(1, 1, 0xFF123456);
         img.HasAlpha = true;
@@ -199,23 +205,33 @@ TEST(Codecs, DialogFiltersAndExtensionLookups)
         "*.bmp;*.dib;*.jpg;*.jpeg;*.jfif;*.jpe;*.jif;*.png;*.mng;*.jng;*.gif;*.dds;*.tga;*.pbm;*.pgm;*.ppm;"
         "*.pam;*.pfm;*.hdr;*.jp2;*.j2k;*.j2c;*.jpx;*.jpc;*.psd;*.pdd;*.pcx;*.xpm";
     const std::string open = OpenDialogFilter();
-    EXPECT_EQ(open.rfind("All Images (" + all + ")|" + all + "|Windows Bitmap Image (*.bmp;*.dib)|*.bmp;*.dib|", 0), 0u);
-    EXPECT_NE(open.find("|Radiance HDR/RGBE (*.hdr)|*.hdr|JPEG 2000 Image (*.jp2;*.j2k;*.j2c;*.jpx;*.jpc)|"), std::string::npos);
+    EXPECT_EQ(
+        open.rfind("All Images (" + all + ")|" + all + "|Windows Bitmap Image (*.bmp;*.dib)|*.bmp;*.dib|", 0),
+        0u);
+    EXPECT_NE(open.find("|Radiance HDR/RGBE (*.hdr)|*.hdr|JPEG 2000 Image (*.jp2;*.j2k;*.j2c;*.jpx;*.jpc)|"),
+              std::string::npos);
     EXPECT_TRUE(open.ends_with("|X Window Pixmap (*.xpm)|*.xpm"));
     EXPECT_EQ(std::count(open.begin(), open.end(), '|'), 2 * 19 - 1);
 
     const std::pair<const char*, int> indexes[] = {
-        {".PNG", 3}, {".jpeg", 2}, {".pdd", 6}, {".dds", 0}, {".jp", 0}, {"", 0}, {".bmp", 1}, {".dib", 1},
-        {".gif", 4}, {".tga", 5}, {".jif", 2}, {"png", 0},
+        {".PNG", 3}, {".jpeg", 2}, {".pdd", 6}, {".dds", 0}, {".jp", 0},  {"", 0},
+        {".bmp", 1}, {".dib", 1},  {".gif", 4}, {".tga", 5}, {".jif", 2}, {"png", 0},
     };
     for (auto [ext, want] : indexes)
         EXPECT_EQ(FindSaveFilterIndex(ext), want) << ext;
 
     const std::pair<const char*, const TFormatInfo*> writers[] = {
-        {"a.PNG", &FormatInfo(TFormatId::Png)},  {"dir/b.dib", &FormatInfo(TFormatId::Bmp)},
-        {"c.JFIF", &FormatInfo(TFormatId::Jpeg)}, {"d.pdd", &FormatInfo(TFormatId::Psd)},
-        {"e.tga", &FormatInfo(TFormatId::Tga)},  {"f.gif", &FormatInfo(TFormatId::Gif)},
-        {"g.dds", nullptr}, {"h.jp2", nullptr}, {"noext", nullptr}, {"dir.png/noext", nullptr}, {"dot.", nullptr},
+        {"a.PNG", &FormatInfo(TFormatId::Png)},
+        {"dir/b.dib", &FormatInfo(TFormatId::Bmp)},
+        {"c.JFIF", &FormatInfo(TFormatId::Jpeg)},
+        {"d.pdd", &FormatInfo(TFormatId::Psd)},
+        {"e.tga", &FormatInfo(TFormatId::Tga)},
+        {"f.gif", &FormatInfo(TFormatId::Gif)},
+        {"g.dds", nullptr},
+        {"h.jp2", nullptr},
+        {"noext", nullptr},
+        {"dir.png/noext", nullptr},
+        {"dot.", nullptr},
     };
     for (auto [name, want] : writers)
         EXPECT_EQ(FindWriteFormatByFileName(name), want) << name;
@@ -238,7 +254,8 @@ TBitmap32 Gradient()
     TBitmap32 b(64, 64);
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
-            b.SetPixel(x, y, MakeColor32(std::uint8_t(x * 4), std::uint8_t(y * 4), std::uint8_t((x + y) * 2)));
+            b.SetPixel(x, y,
+                       MakeColor32(std::uint8_t(x * 4), std::uint8_t(y * 4), std::uint8_t((x + y) * 2)));
     return b;
 }
 
@@ -262,14 +279,18 @@ public:
         fs::remove_all(path_, ec);
     }
     std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-    std::size_t Count() const { return std::size_t(std::distance(fs::directory_iterator(path_), fs::directory_iterator())); }
+    std::size_t Count() const
+    {
+        return std::size_t(std::distance(fs::directory_iterator(path_), fs::directory_iterator()));
+    }
     const fs::path& Path() const { return path_; }
 
 private:
     fs::path path_;
 };
 
-// ImageMagick's reading of a file's first image (a PSD also lists its layer) as 8-bit RGBA, or empty when it is not installed.
+// ImageMagick's reading of a file's first image (a PSD also lists its layer) as 8-bit RGBA, or empty when it
+// is not installed.
 std::vector<std::uint8_t> ReadWithImageMagick(const std::string& file)
 {
     if (!fs::exists("/usr/bin/convert"))
@@ -289,7 +310,10 @@ struct WriteCase {
     int Tolerance;
 };
 
-void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.Name << (c.Alpha ? " alpha" : ""); }
+void PrintTo(const WriteCase& c, std::ostream* os)
+{
+    *os << c.Name << (c.Alpha ? " alpha" : "");
+}
 
 class RoundTrip : public ::testing::TestWithParam<WriteCase> {};
 
@@ -302,7 +326,8 @@ TEST_P(RoundTrip, ReadsBackTheSamePixelsHereAndInImageMagick)
     const TBitmap32 src = PatternBitmap(c.Alpha, lossy ? 8 : 1);
     std::string error;
     const TSaveResult result = SaveImageAs(file, src, c.Alpha, TSaveOptions{}, &error);
-    if (result == TSaveResult::EncodeFailed && (std::string(c.Name).ends_with(".tga") || std::string(c.Name).ends_with(".psd")))
+    if (result == TSaveResult::EncodeFailed &&
+        (std::string(c.Name).ends_with(".tga") || std::string(c.Name).ends_with(".psd")))
         GTEST_SKIP() << "no encoder for " << c.Name << " in this build";
     ASSERT_EQ(result, TSaveResult::Ok) << error;
 
@@ -312,7 +337,8 @@ TEST_P(RoundTrip, ReadsBackTheSamePixelsHereAndInImageMagick)
     ASSERT_EQ(back.Bitmap.Width(), src.Width());
     ASSERT_EQ(back.Bitmap.Height(), src.Height());
     const auto im = ReadWithImageMagick(file);
-    EXPECT_EQ(im.size(), std::size_t(src.Width() * src.Height() * 4)) << "ImageMagick could not read " << c.Name;
+    EXPECT_EQ(im.size(), std::size_t(src.Width() * src.Height() * 4))
+        << "ImageMagick could not read " << c.Name;
     for (int y = 0; y < src.Height(); ++y)
         for (int x = 0; x < src.Width(); ++x) {
             if (lossy && (x % 8 != 4 || y % 8 != 4))
@@ -335,7 +361,10 @@ INSTANTIATE_TEST_SUITE_P(Codecs, RoundTrip,
                                            WriteCase{"out.psd", false, 0}, WriteCase{"out.psd", true, 0}));
 
 // PNG colour type, from the IHDR chunk.
-int PngColorType(const std::vector<std::uint8_t>& png) { return png.size() > 25 ? png[25] : -1; }
+int PngColorType(const std::vector<std::uint8_t>& png)
+{
+    return png.size() > 25 ? png[25] : -1;
+}
 
 TEST(Codecs, OpaqueImagesAreWrittenWithoutAlphaAndTransparentOnesWithIt)
 {
@@ -362,7 +391,8 @@ TEST(Codecs, JpegAndGifOfATransparentImageAreComposedOverTheBackground)
         TLoadedImage back;
         ASSERT_TRUE(LoadImageFile(dir / name, back));
         EXPECT_FALSE(back.HasAlpha);
-        EXPECT_LE(Distance(back.Bitmap.Pixel(8, 8), 0xFF80007F), std::string(name) == "a.jpg" ? 6 : 0) << name;
+        EXPECT_LE(Distance(back.Bitmap.Pixel(8, 8), 0xFF80007F), std::string(name) == "a.jpg" ? 6 : 0)
+            << name;
     }
     // Without transparency the alpha bytes are ignored, not composed.
     ASSERT_EQ(SaveImageAs(dir / "b.gif", img, false, opt), TSaveResult::Ok);
