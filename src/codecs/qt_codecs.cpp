@@ -420,6 +420,20 @@ bool DecodeMng(std::span<const std::uint8_t> data, TImageRecord& out)
     const std::uint32_t w = r.U32BE(), hgt = r.U32BE();
     if (!r.Ok() || !mhdr || !PixelBudgetAllows(w, hgt))
         return false;
+    // So is every image inside: the MNG library sizes its row buffers from them unchecked.
+    r.Seek(8);
+    while (r.Left() >= 12) {
+        const std::uint32_t len = r.U32BE(), type = r.U32BE();
+        const std::size_t body = r.Pos();
+        if (len > r.Left())
+            break;
+        if ((type == 0x49484452 || type == 0x4A484452) && len >= 8) {  // IHDR, JHDR
+            const std::uint32_t iw = r.U32BE(), ih = r.U32BE();
+            if (!PixelBudgetAllows(iw, ih))
+                return false;
+        }
+        r.Seek(body + len + 4);
+    }
     if (!DecodeWithQt(data, "mng", out, &decoded))
         return false;
     const TPngHeader h = ReadPngChunks(data, 8);
@@ -485,6 +499,19 @@ bool DecodeGif(std::span<const std::uint8_t> data, TImageRecord& out)
             const std::uint8_t f = r.U8();
             if (f & 0x80)
                 readTable(f);
+            if (!r.Ok())
+                return false;
+            // One LZW code stands for at most 4096 pixels, so a frame needs some data behind it;
+            // with less the file is cut short, and Qt would still paint the whole canvas.
+            r.U8();  // code size
+            std::uint64_t bytes = 0;
+            for (std::uint8_t len = r.U8(); len != 0 && r.Ok(); len = r.U8()) {
+                bytes += len;
+                r.Skip(len);
+            }
+            if (bytes * 4096 * 8 / 12 < std::uint64_t(fw) * fh)
+                return false;
+            r = TByteReader(data);  // the pixels are Qt's business; only the header was wanted
             image = true;
         } else {
             break;

@@ -151,7 +151,7 @@ TEST(Codecs, BrokenOrOversizedFilesAreRefusedAndLeaveTheTargetAlone)
 {
     for (const char* name : {"truncated.png", "truncated.jpg", "truncated.bmp", "truncated.gif",
                              "truncated.jp2", "truncated.ppm", "garbage.bin", "empty.bin", "huge.png",
-                             "huge.bmp", "huge.gif", "huge.ppm", "no-such-file.png"}) {
+                             "huge.bmp", "huge.gif", "short-data.gif", "huge.ppm", "no-such-file.png"}) {
         TLoadedImage img;
         img.Bitmap.SetSize(1, 1, 0xFF123456);
         img.HasAlpha = true;
