@@ -1,46 +1,19 @@
 #include "codecs/formats.h"
 
+#include "codecs/fmt_dds.h"
+#include "codecs/fmt_hdr.h"
+#include "codecs/fmt_jng.h"
+#include "codecs/fmt_pam.h"
+#include "codecs/fmt_pcx.h"
+#include "codecs/fmt_pfm.h"
+#include "codecs/fmt_psd.h"
+#include "codecs/fmt_tga.h"
 #include "codecs/gif_writer.h"
 #include "codecs/jpeg2000.h"
 #include "codecs/qt_codecs.h"
 
 #include <algorithm>
 #include <cctype>
-
-// The small codecs of our own each live in their own file; a format whose file is not there yet
-// is listed but cannot be read.
-#if __has_include("codecs/fmt_tga.h")
-#include "codecs/fmt_tga.h"
-#define HUEBENCH_HAS_TGA 1
-#endif
-#if __has_include("codecs/fmt_pcx.h")
-#include "codecs/fmt_pcx.h"
-#define HUEBENCH_HAS_PCX 1
-#endif
-#if __has_include("codecs/fmt_pam.h")
-#include "codecs/fmt_pam.h"
-#define HUEBENCH_HAS_PAM 1
-#endif
-#if __has_include("codecs/fmt_pfm.h")
-#include "codecs/fmt_pfm.h"
-#define HUEBENCH_HAS_PFM 1
-#endif
-#if __has_include("codecs/fmt_hdr.h")
-#include "codecs/fmt_hdr.h"
-#define HUEBENCH_HAS_HDR 1
-#endif
-#if __has_include("codecs/fmt_dds.h")
-#include "codecs/fmt_dds.h"
-#define HUEBENCH_HAS_DDS 1
-#endif
-#if __has_include("codecs/fmt_psd.h")
-#include "codecs/fmt_psd.h"
-#define HUEBENCH_HAS_PSD 1
-#endif
-#if __has_include("codecs/fmt_jng.h")
-#include "codecs/fmt_jng.h"
-#define HUEBENCH_HAS_JNG 1
-#endif
 
 namespace huebench {
 
@@ -49,7 +22,7 @@ namespace {
 std::vector<TFormatInfo> MakeFormats()
 {
     using F = TFormatId;
-    std::vector<TFormatInfo> v = {
+    return {
         {F::Bmp, "Windows Bitmap Image", {"*.bmp", "*.dib"}, SniffBmp, DecodeBmp, EncodeBmp},
         {F::Jpeg,
          "Joint Photographic Experts Group Image",
@@ -59,64 +32,26 @@ std::vector<TFormatInfo> MakeFormats()
          EncodeJpegDefault},
         {F::Png, "Portable Network Graphics", {"*.png"}, SniffPng, DecodePng, EncodePng},
         {F::Mng, "Multiple Network Graphics", {"*.mng"}, SniffMng, DecodeMng, nullptr},
-        {F::Jng, "JPEG Network Graphics", {"*.jng"}, nullptr, nullptr, nullptr},
+        {F::Jng, "JPEG Network Graphics", {"*.jng"}, SniffJng, DecodeJng, nullptr},
         {F::Gif, "Graphics Interchange Format", {"*.gif"}, SniffGif, DecodeGif, EncodeGifDefault},
-        {F::Dds, "DirectDraw Surface", {"*.dds"}, nullptr, nullptr, nullptr},
-        {F::Tga, "Truevision Targa Image", {"*.tga"}, nullptr, nullptr, nullptr},
+        {F::Dds, "DirectDraw Surface", {"*.dds"}, SniffDds, DecodeDds, nullptr},
+        {F::Tga, "Truevision Targa Image", {"*.tga"}, SniffTga, DecodeTga, EncodeTga},
         {F::Pbm, "Portable Bit Map", {"*.pbm"}, SniffPbm, DecodePnm, nullptr},
         {F::Pgm, "Portable Gray Map", {"*.pgm"}, SniffPgm, DecodePnm, nullptr},
         {F::Ppm, "Portable Pixel Map", {"*.ppm"}, SniffPpm, DecodePnm, nullptr},
-        {F::Pam, "Portable Arbitrary Map", {"*.pam"}, nullptr, nullptr, nullptr},
-        {F::Pfm, "Portable Float Map", {"*.pfm"}, nullptr, nullptr, nullptr},
-        {F::Hdr, "Radiance HDR/RGBE", {"*.hdr"}, nullptr, nullptr, nullptr},
+        {F::Pam, "Portable Arbitrary Map", {"*.pam"}, SniffPam, DecodePam, nullptr},
+        {F::Pfm, "Portable Float Map", {"*.pfm"}, SniffPfm, DecodePfm, nullptr},
+        {F::Hdr, "Radiance HDR/RGBE", {"*.hdr"}, SniffHdr, DecodeHdr, nullptr},
         {F::Jpeg2000,
          "JPEG 2000 Image",
          {"*.jp2", "*.j2k", "*.j2c", "*.jpx", "*.jpc"},
          SniffJpeg2000,
          DecodeJpeg2000,
          nullptr},
-        {F::Psd, "Photoshop Image", {"*.psd", "*.pdd"}, nullptr, nullptr, nullptr},
-        {F::Pcx, "ZSoft Paintbrush Image", {"*.pcx"}, nullptr, nullptr, nullptr},
+        {F::Psd, "Photoshop Image", {"*.psd", "*.pdd"}, SniffPsd, DecodePsd, EncodePsd},
+        {F::Pcx, "ZSoft Paintbrush Image", {"*.pcx"}, SniffPcx, DecodePcx, nullptr},
         {F::Xpm, "X Window Pixmap", {"*.xpm"}, SniffXpm, DecodeXpm, nullptr},
     };
-    auto set = [&](F id, TSniffFn s, TDecodeFn d, TEncodeFn e) {
-        TFormatInfo& f = v[std::size_t(id)];
-        f.Sniff = s, f.Decode = d, f.Encode = e;
-    };
-#ifdef HUEBENCH_HAS_JNG
-    set(F::Jng, SniffJng, DecodeJng, nullptr);
-#endif
-#ifdef HUEBENCH_HAS_DDS
-    set(F::Dds, SniffDds, DecodeDds, nullptr);
-#endif
-#ifdef HUEBENCH_HAS_TGA
-    set(F::Tga, SniffTga, DecodeTga, EncodeTga);
-#endif
-#ifdef HUEBENCH_HAS_PAM
-    set(F::Pam, SniffPam, DecodePam, nullptr);
-#endif
-#ifdef HUEBENCH_HAS_PFM
-    set(F::Pfm, SniffPfm, DecodePfm, nullptr);
-#endif
-#ifdef HUEBENCH_HAS_HDR
-    set(F::Hdr, SniffHdr, DecodeHdr, nullptr);
-#endif
-#ifdef HUEBENCH_HAS_PSD
-    set(F::Psd, SniffPsd, DecodePsd, EncodePsd);
-#endif
-#ifdef HUEBENCH_HAS_PCX
-    set(F::Pcx, SniffPcx, DecodePcx, nullptr);
-#endif
-    (void)set;
-    // Until a format's own codec is there it is still listed (the dialogs name it) but refuses
-    // every file; the writable ones keep their place in the save filter.
-    for (TFormatInfo& f : v)
-        if (!f.Decode)
-            f.Decode = [](std::span<const std::uint8_t>, TImageRecord&) { return false; };
-    for (F id : {F::Tga, F::Psd})
-        if (!v[std::size_t(id)].Encode)
-            v[std::size_t(id)].Encode = [](const TBitmap32&, bool) { return std::vector<std::uint8_t>(); };
-    return v;
 }
 
 std::string Lower(std::string_view s)

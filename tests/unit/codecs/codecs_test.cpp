@@ -326,9 +326,6 @@ TEST_P(RoundTrip, ReadsBackTheSamePixelsHereAndInImageMagick)
     const TBitmap32 src = PatternBitmap(c.Alpha, lossy ? 8 : 1);
     std::string error;
     const TSaveResult result = SaveImageAs(file, src, c.Alpha, TSaveOptions{}, &error);
-    if (result == TSaveResult::EncodeFailed &&
-        (std::string(c.Name).ends_with(".tga") || std::string(c.Name).ends_with(".psd")))
-        GTEST_SKIP() << "no encoder for " << c.Name << " in this build";
     ASSERT_EQ(result, TSaveResult::Ok) << error;
 
     TLoadedImage back;
