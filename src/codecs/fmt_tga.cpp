@@ -289,7 +289,7 @@ std::vector<std::uint8_t> EncodeTga(const TBitmap32& bitmap, bool withAlpha)
         0,
         0,
         0,
-        0,  // color map spec
+        0,  // color map fields
         0,
         0,
         0,

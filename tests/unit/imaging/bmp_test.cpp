@@ -25,7 +25,7 @@ void Put32(Bytes& v, std::uint32_t x)
 }
 
 // A BMP built field by field, the way other programs write them.
-struct TBmpSpec {
+struct TBmpLayout {
     std::uint32_t infoSize = 40;
     std::int32_t width = 0, height = 0;
     int bpp = 24;
@@ -35,7 +35,7 @@ struct TBmpSpec {
     std::vector<Bytes> rows = {};             // as stored, padding included
 };
 
-Bytes Build(const TBmpSpec& s)
+Bytes Build(const TBmpLayout& s)
 {
     Bytes info;
     Put32(info, s.infoSize);
@@ -107,7 +107,7 @@ TEST(BmpRead, VariantsOtherProgramsWrite)
     const TColor32 red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF, white = 0xFFFFFFFF;
     struct Case {
         const char* name;
-        TBmpSpec spec;
+        TBmpLayout layout;
         std::vector<TColor32> want;  // row-major from the top
         bool hasAlpha;
     };
@@ -189,7 +189,7 @@ TEST(BmpRead, VariantsOtherProgramsWrite)
     };
     for (const Case& c : cases) {
         TBmpInfo info;
-        const TBitmap32 b = DecodeBmp(Build(c.spec), &info);
+        const TBitmap32 b = DecodeBmp(Build(c.layout), &info);
         EXPECT_EQ(Pixels(b), c.want) << c.name;
         EXPECT_EQ(info.HasAlpha, c.hasAlpha) << c.name;
     }
