@@ -131,6 +131,9 @@ bool DecodeJpeg2000(std::span<const std::uint8_t> data, TImageRecord& out)
     const std::uint32_t w = image->x1 - image->x0, h = image->y1 - image->y0;
     if (!PixelBudgetAllows(w, h) || image->numcomps < 1 || image->numcomps > 4)
         return false;
+    // The library holds every sample as a 32-bit integer: the budget counts samples, not pixels.
+    if (std::uint64_t(w) * h * image->numcomps > kMaxImagePixels)
+        return false;
     if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
         return false;
 
