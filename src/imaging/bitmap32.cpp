@@ -9,18 +9,26 @@ TBitmap32::TBitmap32(int width, int height, TColor32 fill)
     SetSize(width, height, fill);
 }
 
-void TBitmap32::SetSize(int width, int height)
+void TBitmap32::SetSizeUninitialized(int width, int height)
 {
     width = std::max(width, 0);
     height = std::max(height, 0);
     const std::size_t count = std::size_t(width) * std::size_t(height);
     if (count != pixels_.size()) {
         // Allocate first: on failure the bitmap keeps its old size and pixels.
-        std::vector<TColor32> fresh(count);
+        decltype(pixels_) fresh(count);
         pixels_.swap(fresh);
     }
     width_ = width;
     height_ = height;
+}
+
+void TBitmap32::SetSize(int width, int height)
+{
+    const std::size_t before = pixels_.size();
+    SetSizeUninitialized(width, height);
+    if (pixels_.size() != before)
+        std::fill(pixels_.begin(), pixels_.end(), TColor32(0));
 }
 
 void TBitmap32::SetSize(int width, int height, TColor32 fill)

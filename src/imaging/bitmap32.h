@@ -2,11 +2,37 @@
 // The 32-bit bitmap every part of the program draws into: row-major $AARRGGBB pixels, a draw mode
 // (opaque or blended) and a master alpha used when the bitmap is drawn onto another.
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "color/color_value.h"
 
 namespace huebench {
+
+// Leaves fresh pixels unset, so a bitmap that is about to be overwritten entirely (a resize's
+// destination) does not pay for zeroing it first, and its pages are first touched by the threads
+// that fill them.
+template <class T>
+struct TDefaultInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = TDefaultInitAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 enum class TDrawMode { dmOpaque, dmBlend };
 
@@ -23,10 +49,12 @@ public:
     TBitmap32() = default;
     TBitmap32(int width, int height, TColor32 fill = 0);
 
-    // Resizes to width x height (negative counts as 0); the content is undefined afterwards
-    // unless fill is given.
+    // Resizes to width x height (negative counts as 0). A new allocation starts transparent black;
+    // when the pixel count stays the same the old pixels stay.
     void SetSize(int width, int height);
     void SetSize(int width, int height, TColor32 fill);
+    // As SetSize, but new pixels are left unset: for callers that write every pixel.
+    void SetSizeUninitialized(int width, int height);
     int Width() const { return width_; }
     int Height() const { return height_; }
     bool Empty() const { return width_ == 0 || height_ == 0; }
@@ -53,7 +81,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<TColor32> pixels_;
+    std::vector<TColor32, TDefaultInitAllocator<TColor32>> pixels_;
 };
 
 }  // namespace huebench

@@ -518,7 +518,8 @@ TBitmap32 Resample(const TBitmap32& src, int width, int height, const TKernelInf
     if (kernel.Weight == nullptr || !(kernel.Width > 0.0))
         throw std::invalid_argument("Invalid resampling kernel.");
 
-    TBitmap32 dst(width, height);
+    TBitmap32 dst;
+    dst.SetSizeUninitialized(width, height);  // every pixel is written below
     dst.DrawMode = src.DrawMode;
     const TAxisWeights ax = MakeAxisWeights(src.Width(), width, kernel, 4);
     const TAxisWeights ay = MakeAxisWeights(src.Height(), height, kernel, 2);
