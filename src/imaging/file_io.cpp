@@ -92,6 +92,11 @@ void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> data
     const int err = errno;
     ok = std::fclose(f.release()) == 0 && ok;
     if (ok) {
+        // An overwritten file keeps its permission bits.
+        const fs::file_status old = fs::status(target, ec);
+        if (!ec && fs::is_regular_file(old))
+            fs::permissions(tmp, old.permissions(), fs::perm_options::replace, ec);
+        ec.clear();
         fs::rename(tmp, target, ec);
         if (!ec)
             return;

@@ -303,6 +303,19 @@ TEST_F(FileTest, SaveReplacesAtomicallyAndLoadReadsBack)
     EXPECT_EQ(FileCount(), 1u);  // no temporary file left behind
 }
 
+TEST_F(FileTest, OverwriteKeepsThePermissionBits)
+{
+    namespace fs = std::filesystem;
+    const fs::path path = dir_ / "shared.bmp";
+    SaveBmpFile(path.string(), TBitmap32(1, 1), TBmpFormat::Rgb24);
+    const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                      fs::perms::group_write | fs::perms::others_read;
+    fs::permissions(path, mode);
+    SaveBmpFile(path.string(), TBitmap32(2, 1), TBmpFormat::Rgb24);
+    EXPECT_EQ(fs::status(path).permissions(), mode);
+    EXPECT_EQ(LoadBmpFile(path.string()).Width(), 2);
+}
+
 TEST_F(FileTest, FailuresLeaveNothingBehindAndNameThePath)
 {
     const std::string missing = (dir_ / "no" / "such" / "x.bmp").string();
