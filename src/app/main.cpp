@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/main_window.h"
+#include "app/system_colors.h"
 #include "controls/my_hint.h"
 
 int main(int argc, char** argv)
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     // Closing the window only hides it; the program ends through "Exit".
     QApplication::setQuitOnLastWindowClosed(false);
     huebench::InstallMyHints(app);
+    huebench::InstallDesktopSystemColors();
     huebench::TForm_Main form;
     QObject::connect(&form, &huebench::TForm_Main::ExitConfirmed, &app, &QApplication::quit, Qt::QueuedConnection);
     if (form.ShowMainFormOnStart())
