@@ -1,5 +1,5 @@
 #pragma once
-// Bounds-checked reading of untrusted file bytes for the small fmt_* codecs. A read past the end
+// Bounds-checked reading of untrusted file bytes for every decoder. A read past the end
 // sets a sticky failure and yields zeros, so a decoder can read a whole header and check Ok() once.
 #include <cmath>
 #include <cstddef>
@@ -85,6 +85,18 @@ private:
     std::size_t pos_;
     bool ok_;
 };
+
+// True when data begins with the n bytes at magic.
+inline bool StartsWith(std::span<const std::uint8_t> data, const void* magic, std::size_t n)
+{
+    if (data.size() < n)
+        return false;
+    const auto* m = static_cast<const std::uint8_t*>(magic);
+    for (std::size_t i = 0; i < n; ++i)
+        if (data[i] != m[i])
+            return false;
+    return true;
+}
 
 // Scales a sample 0..max (max > 0, v <= max) to 0..255, rounding to nearest with halves to even.
 inline std::uint8_t ScaleSampleTo8(std::uint32_t v, std::uint32_t max)

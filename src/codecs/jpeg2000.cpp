@@ -1,6 +1,6 @@
 #include "codecs/jpeg2000.h"
 
-#include "codecs/byte_reader.h"
+#include "codecs/fmt_reader.h"
 
 #include <algorithm>
 #include <cstring>
@@ -89,14 +89,15 @@ inline std::uint8_t Clamp8(double v)
 
 bool SniffJpeg2000(std::span<const std::uint8_t> data)
 {
-    return StartsWith(data, kJp2Magic, sizeof kJp2Magic) || StartsWith(data, kJ2kMagic, sizeof kJ2kMagic);
+    return fmt::StartsWith(data, kJp2Magic, sizeof kJp2Magic) ||
+           fmt::StartsWith(data, kJ2kMagic, sizeof kJ2kMagic);
 }
 
 bool DecodeJpeg2000(std::span<const std::uint8_t> data, TImageRecord& out)
 {
     if (!SniffJpeg2000(data))
         return false;
-    const bool jp2 = StartsWith(data, kJp2Magic, sizeof kJp2Magic);
+    const bool jp2 = fmt::StartsWith(data, kJp2Magic, sizeof kJp2Magic);
     std::unique_ptr<opj_codec_t, TCodecFree> codec(
         opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
     if (!codec)

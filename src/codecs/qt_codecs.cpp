@@ -1,6 +1,6 @@
 #include "codecs/qt_codecs.h"
 
-#include "codecs/byte_reader.h"
+#include "codecs/fmt_reader.h"
 #include "imaging/bmp.h"
 
 #include <QBuffer>
@@ -88,15 +88,15 @@ struct TPngHeader {
 TPngHeader ReadPngChunks(std::span<const std::uint8_t> data, std::size_t pos)
 {
     TPngHeader h;
-    TByteReader r(data);
+    fmt::TSpanReader r(data);
     r.Seek(pos);
-    while (r.Ok() && r.Left() >= 8) {
+    while (r.Ok() && r.Remaining() >= 8) {
         const std::uint32_t len = r.U32BE();
         char type[4];
         for (char& c : type)
             c = char(r.U8());
         const std::size_t body = r.Pos();
-        if (len > r.Left())
+        if (len > r.Remaining())
             break;
         if (std::memcmp(type, "IHDR", 4) == 0 && len >= 13) {
             if (h.Found)
@@ -128,13 +128,13 @@ TPngHeader ReadPngChunks(std::span<const std::uint8_t> data, std::size_t pos)
 // library would otherwise go on reading (and allocating for) whatever follows.
 std::span<const std::uint8_t> PngChunksInFile(std::span<const std::uint8_t> data)
 {
-    TByteReader r(data);
+    fmt::TSpanReader r(data);
     r.Seek(8);
-    while (r.Left() >= 12) {
+    while (r.Remaining() >= 12) {
         const std::size_t start = r.Pos();
         const std::uint32_t len = r.U32BE();
         const std::uint32_t type = r.U32BE();
-        if (len > r.Left() || r.Left() - len < 4)
+        if (len > r.Remaining() || r.Remaining() - len < 4)
             return data.first(start);
         r.Skip(std::size_t(len) + 4);
         if (type == 0x49454E44)  // IEND
@@ -241,9 +241,9 @@ std::vector<std::uint8_t> WriteWithQt(const QImage& image, const char* qtFormat,
 
 bool SniffBmp(std::span<const std::uint8_t> data)
 {
-    if (!StartsWith(data, "BM", 2) || data.size() < 18)
+    if (!fmt::StartsWith(data, "BM", 2) || data.size() < 18)
         return false;
-    TByteReader r(data);
+    fmt::TSpanReader r(data);
     r.Seek(14);
     const std::uint32_t headerSize = r.U32LE();
     return headerSize == 12 || headerSize == 16 || headerSize == 40 || headerSize == 52 || headerSize == 56 ||
@@ -254,7 +254,7 @@ bool DecodeBmp(std::span<const std::uint8_t> data, TImageRecord& out)
 {
     if (!SniffBmp(data))
         return false;
-    TByteReader r(data);
+    fmt::TSpanReader r(data);
     r.Seek(14);
     const std::uint32_t headerSize = r.U32LE();
     std::uint32_t bitCount = 0, compression = 0, colorsUsed = 0, alphaMask = 0;
@@ -282,7 +282,7 @@ bool DecodeBmp(std::span<const std::uint8_t> data, TImageRecord& out)
     // Uncompressed pixels must be in the file: a short file announcing a tall image is refused
     // instead of decoded into a mostly empty canvas.
     if (compression == 0 || compression == 3 || compression == 6) {
-        TByteReader h(data);
+        fmt::TSpanReader h(data);
         h.Seek(10);
         const std::uint64_t offset = h.U32LE();
         h.Seek(18);
@@ -301,7 +301,7 @@ bool DecodeBmp(std::span<const std::uint8_t> data, TImageRecord& out)
         std::uint32_t entries = colorsUsed && colorsUsed < (1u << bitCount) ? colorsUsed : (1u << bitCount);
         const std::size_t entrySize = headerSize == 12 ? 3 : 4;
         r.Seek(14 + headerSize + (compression == 3 && headerSize == 40 ? 12 : 0));
-        for (std::uint32_t i = 0; i < entries && r.Left() >= entrySize; ++i) {
+        for (std::uint32_t i = 0; i < entries && r.Remaining() >= entrySize; ++i) {
             const std::uint8_t b = r.U8(), g = r.U8(), rr = r.U8();
             if (entrySize == 4)
                 r.U8();  // reserved, not alpha
@@ -327,7 +327,7 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap32& image, bool withAlpha)
 bool SniffJpeg(std::span<const std::uint8_t> data)
 {
     static const std::uint8_t magic[] = {0xFF, 0xD8, 0xFF};
-    return StartsWith(data, magic, 3);
+    return fmt::StartsWith(data, magic, 3);
 }
 
 bool DecodeJpeg(std::span<const std::uint8_t> data, TImageRecord& out)
@@ -338,9 +338,9 @@ bool DecodeJpeg(std::span<const std::uint8_t> data, TImageRecord& out)
     out.Palette.clear();
     out.Format = decoded.format() == QImage::Format_Grayscale8 ? TPixelFormat::Gray : TPixelFormat::Rgb;
     // The frame header tells a CMYK file (Qt hands it over as RGB already).
-    TByteReader r(data);
+    fmt::TSpanReader r(data);
     r.Seek(2);
-    while (r.Ok() && r.Left() >= 4) {
+    while (r.Ok() && r.Remaining() >= 4) {
         if (r.U8() != 0xFF)
             break;
         const std::uint8_t marker = r.U8();
@@ -377,7 +377,7 @@ std::vector<std::uint8_t> EncodeJpegDefault(const TBitmap32& image, bool)
 bool SniffPng(std::span<const std::uint8_t> data)
 {
     static const std::uint8_t magic[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    return StartsWith(data, magic, 8);
+    return fmt::StartsWith(data, magic, 8);
 }
 
 bool DecodePng(std::span<const std::uint8_t> data, TImageRecord& out)
@@ -404,7 +404,7 @@ std::vector<std::uint8_t> EncodePng(const TBitmap32& image, bool withAlpha)
 bool SniffMng(std::span<const std::uint8_t> data)
 {
     static const std::uint8_t magic[] = {0x8A, 'M', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    return StartsWith(data, magic, 8);
+    return fmt::StartsWith(data, magic, 8);
 }
 
 bool DecodeMng(std::span<const std::uint8_t> data, TImageRecord& out)
@@ -413,7 +413,7 @@ bool DecodeMng(std::span<const std::uint8_t> data, TImageRecord& out)
     if (!SniffMng(data))
         return false;
     // The frame size is checked before the plugin draws anything.
-    TByteReader r(data);
+    fmt::TSpanReader r(data);
     r.Seek(8);
     r.U32BE();
     const bool mhdr = r.U32BE() == 0x4D484452;  // "MHDR"
@@ -422,10 +422,10 @@ bool DecodeMng(std::span<const std::uint8_t> data, TImageRecord& out)
         return false;
     // So is every image inside: the MNG library sizes its row buffers from them unchecked.
     r.Seek(8);
-    while (r.Left() >= 12) {
+    while (r.Remaining() >= 12) {
         const std::uint32_t len = r.U32BE(), type = r.U32BE();
         const std::size_t body = r.Pos();
-        if (len > r.Left())
+        if (len > r.Remaining())
             break;
         if ((type == 0x49484452 || type == 0x4A484452) && len >= 8) {  // IHDR, JHDR
             const std::uint32_t iw = r.U32BE(), ih = r.U32BE();
@@ -448,14 +448,14 @@ bool DecodeMng(std::span<const std::uint8_t> data, TImageRecord& out)
 
 bool SniffGif(std::span<const std::uint8_t> data)
 {
-    return StartsWith(data, "GIF87a", 6) || StartsWith(data, "GIF89a", 6);
+    return fmt::StartsWith(data, "GIF87a", 6) || fmt::StartsWith(data, "GIF89a", 6);
 }
 
 bool DecodeGif(std::span<const std::uint8_t> data, TImageRecord& out)
 {
     if (!SniffGif(data))
         return false;
-    TByteReader r(data);
+    fmt::TSpanReader r(data);
     r.Seek(6);
     std::uint32_t w = r.U16LE(), h = r.U16LE();
     const std::uint8_t flags = r.U8();
@@ -511,7 +511,7 @@ bool DecodeGif(std::span<const std::uint8_t> data, TImageRecord& out)
             }
             if (bytes * 4096 * 8 / 12 < std::uint64_t(fw) * fh)
                 return false;
-            r = TByteReader(data);  // the pixels are Qt's business; only the header was wanted
+            r = fmt::TSpanReader(data);  // the pixels are Qt's business; only the header was wanted
             image = true;
         } else {
             break;
@@ -564,7 +564,7 @@ bool SniffXpm(std::span<const std::uint8_t> data)
     while (i < data.size() && i < 64 &&
            (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
         ++i;
-    return StartsWith(data.subspan(std::min(i, data.size())), "/* XPM */", 9);
+    return fmt::StartsWith(data.subspan(std::min(i, data.size())), "/* XPM */", 9);
 }
 
 bool DecodeXpm(std::span<const std::uint8_t> data, TImageRecord& out)
