@@ -1,0 +1,279 @@
+#include "editor/view_render.h"
+
+#include "editor/zoom_model.h"
+#include "imaging/draw.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace huebench {
+
+namespace {
+
+constexpr int MaxTaps = 4;
+
+// Division by d (at most 255 * 16) rounded to nearest, as a multiplication.
+struct TDivider {
+    std::uint64_t Inv = 0;
+    std::uint32_t Half = 0;
+    void Set(std::uint32_t d)
+    {
+        Inv = ((std::uint64_t(1) << 40) + d - 1) / d;
+        Half = d / 2;
+    }
+    std::uint32_t operator()(std::uint32_t v) const
+    {
+        return std::uint32_t((std::uint64_t(v + Half) * Inv) >> 40);
+    }
+};
+
+// One axis of a reduction: for each buffer pixel, the source pixels it averages.
+struct TTaps {
+    std::vector<int> First;  // index into Pos, one more entry than pixels
+    std::vector<int> Pos;
+    void Build(int from, int to, int origin, int displayed, int source)
+    {
+        First.assign(1, 0);
+        Pos.clear();
+        for (int v = from; v < to; ++v) {
+            const int a = int(std::int64_t(v - origin) * source / displayed);
+            const int b = std::max(a + 1, int(std::int64_t(v + 1 - origin) * source / displayed));
+            const int n = b - a;
+            if (n <= MaxTaps) {
+                for (int k = a; k < b; ++k)
+                    Pos.push_back(k);
+            } else {
+                for (int k = 0; k < MaxTaps; ++k)
+                    Pos.push_back(a + int(std::int64_t(2 * k + 1) * n / (2 * MaxTaps)));
+            }
+            First.push_back(int(Pos.size()));
+        }
+    }
+    int Count(int i) const { return First[i + 1] - First[i]; }
+};
+
+inline TColor32 BlendOver(TColor32 c, TColor32 bg)
+{
+    const std::uint32_t a = c >> 24;
+    if (a == 255)
+        return c;
+    if (a == 0)
+        return bg;
+    const std::uint32_t na = 255 - a;
+    const auto ch = [&](int shift) {
+        return Div255(((c >> shift) & 0xFF) * a + ((bg >> shift) & 0xFF) * na) << shift;
+    };
+    return 0xFF000000u | ch(16) | ch(8) | ch(0);
+}
+
+struct TJob {
+    TBitmap32* Buffer;
+    const TBitmap32* Image;
+    TViewRenderParams P;
+    int X0, X1, Y0, Y1;                    // the visible part of the image rect
+    int OriginX, OriginY;                  // checkerboard origin
+    std::vector<std::uint8_t> CheckerCol;  // per visible column: the square's column parity
+    TTaps ColTaps;                         // reduction only
+    std::vector<int> ColMap;               // enlargement only
+
+    int CheckerRow(int y) const { return ((y - OriginY) / P.CheckerSquare) & 1; }
+    TColor32 CheckerAt(int i, int rowParity) const
+    {
+        return (CheckerCol[i] ^ rowParity) ? CheckerWhite : CheckerGray;
+    }
+
+    void Enlarged(int y0, int y1) const
+    {
+        const TRect& r = P.ImageRect;
+        const int w = X1 - X0;
+        const bool identity = r.Width() == Image->Width();
+        int prevSy = -1, prevParity = -1;
+        TColor32* prevRow = nullptr;
+        for (int y = y0; y < y1; ++y) {
+            TColor32* d = Buffer->ScanLine(y) + X0;
+            const int sy = int(std::int64_t(y - r.Top) * Image->Height() / r.Height());
+            const int parity = P.Blended ? CheckerRow(y) : 0;
+            if (sy == prevSy && parity == prevParity) {
+                std::memcpy(d, prevRow, std::size_t(w) * sizeof(TColor32));
+                continue;
+            }
+            const TColor32* s = Image->ScanLine(sy);
+            if (!P.Blended) {
+                if (identity) {
+                    const TColor32* from = s + (X0 - r.Left);
+                    for (int i = 0; i < w; ++i)
+                        d[i] = from[i] | 0xFF000000u;
+                } else {
+                    for (int i = 0; i < w; ++i)
+                        d[i] = s[ColMap[i]] | 0xFF000000u;
+                }
+            } else {
+                for (int i = 0; i < w; ++i)
+                    d[i] = BlendOver(s[ColMap[i]], CheckerAt(i, parity));
+            }
+            prevSy = sy;
+            prevParity = parity;
+            prevRow = d;
+        }
+    }
+
+    void Reduced(int y0, int y1) const
+    {
+        const TRect& r = P.ImageRect;
+        const int w = X1 - X0;
+        TTaps rows;
+        rows.Build(y0, y1, r.Top, r.Height(), Image->Height());
+        std::vector<std::uint32_t> acc(std::size_t(w) * 4);
+        TDivider div[MaxTaps * MaxTaps + 1];
+        for (int n = 1; n <= MaxTaps * MaxTaps; ++n)
+            div[n].Set(P.Blended ? 255u * unsigned(n) : unsigned(n));
+        for (int y = y0; y < y1; ++y) {
+            std::fill(acc.begin(), acc.end(), 0u);
+            const int ry = y - y0;
+            for (int t = rows.First[ry]; t < rows.First[ry + 1]; ++t) {
+                const TColor32* s = Image->ScanLine(rows.Pos[t]);
+                std::uint32_t* a = acc.data();
+                const int* first = ColTaps.First.data();
+                const int* pos = ColTaps.Pos.data();
+                if (!P.Blended) {
+                    for (int i = 0; i < w; ++i, a += 4) {
+                        std::uint32_t sr = 0, sg = 0, sb = 0;
+                        for (int k = first[i]; k < first[i + 1]; ++k) {
+                            const TColor32 c = s[pos[k]];
+                            sr += (c >> 16) & 0xFF;
+                            sg += (c >> 8) & 0xFF;
+                            sb += c & 0xFF;
+                        }
+                        a[1] += sr;
+                        a[2] += sg;
+                        a[3] += sb;
+                    }
+                } else {
+                    for (int i = 0; i < w; ++i, a += 4) {
+                        std::uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
+                        for (int k = first[i]; k < first[i + 1]; ++k) {
+                            const TColor32 c = s[pos[k]];
+                            const std::uint32_t al = c >> 24;
+                            sa += al;
+                            sr += ((c >> 16) & 0xFF) * al;
+                            sg += ((c >> 8) & 0xFF) * al;
+                            sb += (c & 0xFF) * al;
+                        }
+                        a[0] += sa;
+                        a[1] += sr;
+                        a[2] += sg;
+                        a[3] += sb;
+                    }
+                }
+            }
+            TColor32* d = Buffer->ScanLine(y) + X0;
+            const int nRows = rows.Count(ry);
+            const std::uint32_t* a = acc.data();
+            if (!P.Blended) {
+                for (int i = 0; i < w; ++i, a += 4) {
+                    const TDivider& q = div[ColTaps.Count(i) * nRows];
+                    d[i] = 0xFF000000u | (q(a[1]) << 16) | (q(a[2]) << 8) | q(a[3]);
+                }
+            } else {
+                const int parity = CheckerRow(y);
+                for (int i = 0; i < w; ++i, a += 4) {
+                    const int n = ColTaps.Count(i) * nRows;
+                    const TDivider& q = div[n];
+                    const TColor32 bg = CheckerAt(i, parity);
+                    const std::uint32_t rest = 255u * unsigned(n) - a[0];
+                    d[i] = 0xFF000000u | (q(a[1] + ((bg >> 16) & 0xFF) * rest) << 16) |
+                           (q(a[2] + ((bg >> 8) & 0xFF) * rest) << 8) | q(a[3] + (bg & 0xFF) * rest);
+                }
+            }
+        }
+    }
+};
+
+}  // namespace
+
+void RenderImageView(TBitmap32& buffer, const TBitmap32& image, const TViewRenderParams& params)
+{
+    const int bw = buffer.Width(), bh = buffer.Height();
+    if (bw == 0 || bh == 0)
+        return;
+    const TRect& r = params.ImageRect;
+    TJob job{&buffer,
+             &image,
+             params,
+             std::max(r.Left, 0),
+             std::min(r.Right, bw),
+             std::max(r.Top, 0),
+             std::min(r.Bottom, bh),
+             0,
+             0,
+             {},
+             {},
+             {}};
+    job.P.CheckerSquare = std::max(1, params.CheckerSquare);
+    if (image.Empty() || r.IsEmpty() || job.X0 >= job.X1 || job.Y0 >= job.Y1) {
+        Clear(buffer, params.Background);
+        return;
+    }
+    // The background only where the image leaves room.
+    FillRect(buffer, 0, 0, bw, job.Y0, params.Background);
+    FillRect(buffer, 0, job.Y1, bw, bh, params.Background);
+    FillRect(buffer, 0, job.Y0, job.X0, job.Y1, params.Background);
+    FillRect(buffer, job.X1, job.Y0, bw, job.Y1, params.Background);
+
+    const int w = job.X1 - job.X0;
+    const int period = 2 * job.P.CheckerSquare;
+    job.OriginX = CheckerOrigin(r.Left, period);
+    job.OriginY = CheckerOrigin(r.Top, period);
+    if (params.Blended) {
+        job.CheckerCol.resize(std::size_t(w));
+        for (int i = 0; i < w; ++i)
+            job.CheckerCol[i] = std::uint8_t(((job.X0 + i - job.OriginX) / job.P.CheckerSquare) & 1);
+    }
+    const bool reduced = params.Draft && r.Width() < image.Width();
+    std::int64_t work;
+    if (reduced) {
+        job.ColTaps.Build(job.X0, job.X1, r.Left, r.Width(), image.Width());
+        work = std::int64_t(job.ColTaps.Pos.size()) * (job.Y1 - job.Y0) * 4;
+    } else {
+        job.ColMap.resize(std::size_t(w));
+        for (int i = 0; i < w; ++i)
+            job.ColMap[i] = int(std::int64_t(job.X0 + i - r.Left) * image.Width() / r.Width());
+        work = std::int64_t(w) * (job.Y1 - job.Y0);
+    }
+
+    const auto run = [&job, reduced](int y0, int y1) {
+        if (reduced)
+            job.Reduced(y0, y1);
+        else
+            job.Enlarged(y0, y1);
+    };
+    // A second thread pays off only for a few hundred thousand pixels' worth of work.
+    int threads = params.Threads > 0 ? params.Threads : (work > 400000 ? 2 : 1);
+    threads = std::clamp(threads, 1, std::max(1, job.Y1 - job.Y0));
+    if (threads == 1) {
+        run(job.Y0, job.Y1);
+        return;
+    }
+    std::vector<std::thread> workers;
+    const int rows = job.Y1 - job.Y0;
+    for (int t = 0; t < threads; ++t) {
+        const int y0 = job.Y0 + int(std::int64_t(rows) * t / threads);
+        const int y1 = job.Y0 + int(std::int64_t(rows) * (t + 1) / threads);
+        if (t == threads - 1) {
+            run(y0, y1);
+            break;
+        }
+        try {
+            workers.emplace_back(run, y0, y1);
+        } catch (...) {
+            run(y0, y1);  // no thread to be had: draw that band here
+        }
+    }
+    for (std::thread& t : workers)
+        t.join();
+}
+
+}  // namespace huebench

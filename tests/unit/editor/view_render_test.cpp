@@ -1,0 +1,123 @@
+// The view's back buffer: background, checkerboard, enlarged and reduced image.
+#include "editor/view_render.h"
+#include "imaging/draw.h"
+
+#include <gtest/gtest.h>
+
+using namespace huebench;
+
+namespace {
+
+TBitmap32 Buffer(int w, int h)
+{
+    return TBitmap32(w, h, 0x12345678);  // garbage: every pixel must be drawn
+}
+
+}  // namespace
+
+TEST(ViewRender, EnlargedPixelsHaveSharpEdgesOnWholeBufferPixels)
+{
+    TBitmap32 img(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            img.SetPixel(x, y, 0x00000000u | TColor32(x * 16 + y));  // alpha 0: ignored when opaque
+    TBitmap32 buf = Buffer(20, 20);
+    RenderImageView(buf, img, {{-4, -4, 28, 28}});  // 800 %, scrolled by half a pixel
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(buf.Pixel(x, y), 0xFF000000u | TColor32(((x + 4) / 8) * 16 + (y + 4) / 8))
+                << x << "," << y;
+}
+
+TEST(ViewRender, HalfSizeAveragesWholeFootprintsSoFineLinesTurnGray)
+{
+    // One-pixel black and white columns, the worst case for moiré: at 50 % every pixel is the same gray.
+    TBitmap32 img(40, 10);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 40; ++x)
+            img.SetPixel(x, y, x % 2 ? 0xFFFFFFFF : 0xFF000000);
+    TBitmap32 buf = Buffer(30, 9);
+    RenderImageView(buf, img, {{5, 2, 25, 7}});
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 30; ++x) {
+            const bool inside = x >= 5 && x < 25 && y >= 2 && y < 7;
+            ASSERT_EQ(buf.Pixel(x, y), inside ? 0xFF808080u : ViewBackground) << x << "," << y;
+        }
+}
+
+TEST(ViewRender, StrongReductionSamplesWithinEachFootprint)
+{
+    // 1000 x 1000 shown at 10 x 10: each buffer pixel averages only its own 100 x 100 block.
+    TBitmap32 img(1000, 1000, 0xFF000000);
+    FillRect(img, 500, 0, 1000, 1000, 0xFF00FF00);
+    TBitmap32 buf = Buffer(10, 10);
+    RenderImageView(buf, img, {{0, 0, 10, 10}});
+    for (int x = 0; x < 10; ++x)
+        EXPECT_EQ(buf.Pixel(x, 3), x < 5 ? 0xFF000000u : 0xFF00FF00u) << x;
+}
+
+TEST(ViewRender, CheckerboardLiesOnlyUnderTheImageAndMovesWithIt)
+{
+    TBitmap32 img(32, 32, 0x00000000);  // fully transparent
+    img.DrawMode = TDrawMode::dmBlend;
+    TBitmap32 buf = Buffer(40, 40);
+    TViewRenderParams p{{4, 4, 36, 36}, true};
+    RenderImageView(buf, img, p);
+    EXPECT_EQ(buf.Pixel(3, 10), ViewBackground);
+    EXPECT_EQ(buf.Pixel(36, 10), ViewBackground);
+    EXPECT_EQ(buf.Pixel(4, 4), CheckerGray);  // top-left square gray
+    EXPECT_EQ(buf.Pixel(11, 11), CheckerGray);
+    EXPECT_EQ(buf.Pixel(12, 4), CheckerWhite);
+    EXPECT_EQ(buf.Pixel(4, 12), CheckerWhite);
+    EXPECT_EQ(buf.Pixel(12, 12), CheckerGray);
+
+    // Scrolled 19 pixels left: the origin is -19 mod 16 = -3, so column 5 starts a white square.
+    TBitmap32 wide(64, 32, 0x00000000);
+    p.ImageRect = {-19, 4, 45, 36};
+    RenderImageView(buf, wide, p);
+    EXPECT_EQ(buf.Pixel(0, 4), CheckerGray);
+    EXPECT_EQ(buf.Pixel(4, 4), CheckerGray);
+    EXPECT_EQ(buf.Pixel(5, 4), CheckerWhite);
+    EXPECT_EQ(buf.Pixel(13, 4), CheckerGray);
+    EXPECT_EQ(buf.Pixel(39, 3), ViewBackground);
+
+    // On a HiDPI buffer the squares grow with the screen.
+    p.ImageRect = {0, 0, 32, 32};
+    p.CheckerSquare = 16;
+    RenderImageView(buf, img, p);
+    EXPECT_EQ(buf.Pixel(15, 0), CheckerGray);
+    EXPECT_EQ(buf.Pixel(16, 0), CheckerWhite);
+}
+
+TEST(ViewRender, TransparentPixelsBlendOverTheCheckerboardEnlargedAndReduced)
+{
+    TBitmap32 img(2, 2, 0x80FF0000);
+    TBitmap32 buf = Buffer(4, 4);
+    RenderImageView(buf, img, {{0, 0, 4, 4}, true});
+    const TColor32 expected = 0xFF000000u | (TColor32((255 * 128 + 207 * 127 + 127) / 255) << 16) |
+                              (TColor32((207 * 127 + 127) / 255) << 8) | TColor32((207 * 127 + 127) / 255);
+    EXPECT_EQ(buf.Pixel(1, 1), expected);
+
+    // Reduced, half transparent and half opaque: the average's coverage is what blends.
+    TBitmap32 mixed(2, 1);
+    mixed.SetPixel(0, 0, 0x00FFFFFF);  // transparent white must not lighten the result
+    mixed.SetPixel(1, 0, 0xFF000000);
+    TBitmap32 one = Buffer(1, 1);
+    RenderImageView(one, mixed, {{0, 0, 1, 1}, true});
+    EXPECT_EQ(one.Pixel(0, 0), 0xFF686868u);  // half of gray $CF over black, rounded
+}
+
+TEST(ViewRender, TwoThreadsDrawTheSameAsOne)
+{
+    TBitmap32 img(997, 601);
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x)
+            img.SetPixel(x, y, TColor32(x * 2654435761u ^ y * 40503u));
+    for (const bool blended : {false, true}) {
+        TBitmap32 a = Buffer(300, 200), b = Buffer(300, 200);
+        const TRect r{-13, 7, 320, 207};
+        RenderImageView(a, img, {r, blended, 8, ViewBackground, 1});
+        RenderImageView(b, img, {r, blended, 8, ViewBackground, 2});
+        EXPECT_TRUE(a == b) << blended;
+    }
+}
