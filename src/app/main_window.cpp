@@ -1,35 +1,35 @@
 #include "app/main_window.h"
 
+#include "app/convert_image_page.h"
+#include "app/message_dialog.h"
+#include "app/pipette.h"
+#include "app/resource_strings.h"
+#include "app/select_color_page.h"
+#include "app/settings_page.h"
+#include "app/system_colors.h"
+#include "controls/my_tabs.h"
+#include "platform/platform.h"
+#include "resources/embedded_images.h"
+#include "settings/settings_keys.h"
+#include "settings/settings_location.h"
+
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
+#include <QFile>
 #include <QFileInfo>
-#include <QHash>
+#include <QLocale>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
-#include <QTimer>
+#include <QTextStream>
 #include <QVBoxLayout>
 #include <cstdio>
-
-#include "app/edit_page_widgets.h"
-#include "app/message_dialog.h"
-#include "app/resource_strings.h"
-#include "controls/my_tabs.h"
-#include "platform/x11/x11_platform.h"
-#include "resources/embedded_images.h"
-#include "settings/settings_location.h"
 
 namespace huebench {
 
 namespace {
-
-QHash<int, QCursor>& CursorTable()
-{
-    static QHash<int, QCursor> table;
-    return table;
-}
 
 QString AsciiLower(const QString& s)
 {
@@ -42,17 +42,9 @@ QString AsciiLower(const QString& s)
 
 }  // namespace
 
-QCursor ScreenCursor(int id)
+TForm_Main::TForm_Main(TPlatform& platform, QWidget* parent)
+    : QMainWindow(parent), platform_(platform), systemColors_(std::make_unique<TSystemColors>())
 {
-    return CursorTable().value(id, QCursor(Qt::ArrowCursor));
-}
-
-TForm_Main::TForm_Main(TPlatform* platform, QWidget* parent) : QMainWindow(parent), platform_(platform)
-{
-    if (!platform_) {
-        ownPlatform_ = std::make_unique<TX11Platform>();
-        platform_ = ownPlatform_.get();
-    }
     FormCreate();
 }
 
@@ -73,38 +65,15 @@ void TForm_Main::FormCreate()
     setAutoFillBackground(true);
     setAcceptDrops(true);
 
-    Timer_HideScrollbars = new QTimer(this);
-    Timer_SwitchTab = new QTimer(this);
-    Timer_SwitchTab->setInterval(100);
-    connect(Timer_SwitchTab, &QTimer::timeout, this, &TForm_Main::Timer_SwitchTabTimer);
-    Timer_Zoom = new QTimer(this);
-    Timer_Zoom->setInterval(500);
-    connect(Timer_Zoom, &QTimer::timeout, this, &TForm_Main::Timer_ZoomTimer);
-    Timer_ImageScroll = new QTimer(this);
-    Timer_ImageScroll->setInterval(50);
-
-    CreatePages();
-
-    // 1-2: cursors and the empty page's picture.
+    // 1: the cursors, which the pages take.
     CreateCursors();
-    EmptyPagePicture = QPixmap::fromImage(LoadResourceImage("folder-large"));
-    PaintBox_ImgEmpty->SetPicture(EmptyPagePicture);
-    // 3: the tab strip.
+    // 2-7: the pages with their controls (Select Color with the pipette, Convert Image with the
+    // placeholder and the toolbar, Settings) and the tab strip over them.
+    CreatePages();
     CreateTabStrip();
-    // 4: the Select Color page's map, bar, renderer and buttons.
-    CreateColorPage();
-    // 5: the scroll bar thumbs of the image view.
-    ScrollbarHorzBitmap.DrawMode = TDrawMode::dmBlend;
-    ScrollbarVertBitmap.DrawMode = TDrawMode::dmBlend;
-    LoadResourcePng(ScrollbarHorzBitmap, "scrollbar-horz");
-    LoadResourcePng(ScrollbarVertBitmap, "scrollbar-vert");
-    // 6: the image view comes with the editor.
-    // 7: the toolbar.
-    BuildToolbar();
-    // 8-9: the keyboard hook and the clipboard monitor come with their own work; the Paste button
-    // starts disabled until the clipboard monitor decides.
+    ConnectPages();
     // 10-11: the settings store and the settings.
-    SettingsStore = CreateSettingsStore(platform_->ExecutablePath().toStdString());
+    settingsStore_ = CreateSettingsStore(platform_.ExecutablePath().toStdString());
     ReadSettings();
     // 12: the translation.
     LoadTranslation();
@@ -113,7 +82,20 @@ void TForm_Main::FormCreate()
     // 14: the command line.
     ProcessCommandLine();
     // 15: the page of the active tab.
-    TabStripChange(TabStrip);
+    TabStripChange(tabStrip_);
+}
+
+void TForm_Main::CreateCursors()
+{
+    static const struct {
+        int Id;
+        const char* Name;
+    } cursors[] = {{crPipette, "cursor-pipette"},
+                   {crCross, "cursor-cross"},
+                   {crDrag1, "cursor-drag1"},
+                   {crDrag2, "cursor-drag2"}};
+    for (const auto& c : cursors)
+        cursors_.Add(c.Id, LoadResourceCursor(c.Name));
 }
 
 void TForm_Main::CreatePages()
@@ -123,87 +105,175 @@ void TForm_Main::CreatePages()
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    Notebook = new QStackedWidget(central);
-    Notebook->setObjectName(QStringLiteral("Notebook"));
-    layout->addWidget(Notebook, 1);
+    notebook_ = new QStackedWidget(central);
+    notebook_->setObjectName(QStringLiteral("Notebook"));
+    layout->addWidget(notebook_, 1);
     setCentralWidget(central);
 
-    Page_SelectColor = new QWidget(Notebook);
-    Page_SelectColor->setObjectName(QStringLiteral("Page_SelectColor"));
-    Page_EditImage = new QWidget(Notebook);
-    Page_EditImage->setObjectName(QStringLiteral("Page_EditImage"));
-    Page_Settings = new QWidget(Notebook);
-    Page_Settings->setObjectName(QStringLiteral("Page_Settings"));
-    Notebook->addWidget(Page_SelectColor);
-    Notebook->addWidget(Page_EditImage);
-    Notebook->addWidget(Page_Settings);
-
-    CreateEditImagePage();
-    CreateSettingsPage();
-}
-
-void TForm_Main::CreateCursors()
-{
-    static const struct {
-        int Id;
-        const char* Name;
-    } cursors[] = {
-        {crPipette, "cursor-pipette"}, {crCross, "cursor-cross"}, {crDrag1, "cursor-drag1"}, {crDrag2, "cursor-drag2"}};
-    for (const auto& c : cursors)
-        CursorTable().insert(c.Id, LoadResourceCursor(c.Name));
+    page_SelectColor_ = new TSelectColorPage(cursors_, notebook_);
+    page_EditImage_ = new TConvertImagePage(notebook_);
+    page_Settings_ = new TSettingsPage(platform_, notebook_);
+    notebook_->addWidget(page_SelectColor_);
+    notebook_->addWidget(page_EditImage_);
+    notebook_->addWidget(page_Settings_);
 }
 
 void TForm_Main::CreateTabStrip()
 {
-    TabStrip = new TMyTabs(centralWidget());
-    TabStrip->setObjectName(QStringLiteral("TabStrip"));
-    static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, TabStrip);
-    TabStrip->setFixedHeight(24);
-    QFont font = TabStrip->font();
+    tabStrip_ = new TMyTabs(centralWidget());
+    tabStrip_->setObjectName(QStringLiteral("TabStrip"));
+    static_cast<QVBoxLayout*>(centralWidget()->layout())->insertWidget(0, tabStrip_);
+    tabStrip_->setFixedHeight(24);
+    QFont font = tabStrip_->font();
     font.setBold(true);
-    TabStrip->setFont(font);
-    TabStrip->SetTextIndent(16);
-    TabStrip->AddTab(ResourceString("main.tab_selectcolor", "SELECT COLOR"), Page_SelectColor);
-    TabStrip->AddTab(ResourceString("main.tab_convertimage", "CONVERT IMAGE"), Page_EditImage);
-    TabStrip->AddTab(ResourceString("main.tab_settings", "SETTINGS"), Page_Settings);
-    TabStrip->OnTabChange = [this](QObject* sender) { TabStripChange(sender); };
+    tabStrip_->setFont(font);
+    tabStrip_->SetTextIndent(16);
+    tabStrip_->AddTab(ResourceString("main.tab_selectcolor", "SELECT COLOR"), page_SelectColor_);
+    tabStrip_->AddTab(ResourceString("main.tab_convertimage", "CONVERT IMAGE"), page_EditImage_);
+    tabStrip_->AddTab(ResourceString("main.tab_settings", "SETTINGS"), page_Settings_);
+    tabStrip_->OnTabChange = [this](QObject* sender) { TabStripChange(sender); };
+}
+
+// What each page needs of the others and of the window.
+void TForm_Main::ConnectPages()
+{
+    TPipette& pipette = page_SelectColor_->Pipette();
+    pipette.SetScreenPixels(&platform_.ScreenPixels());
+    pipette.SetTabStrip(tabStrip_);
+    pipette.SetPreview(page_EditImage_->PickPreview());
+    pipette.ImageViewport = [this]() -> QWidget* {
+        if (notebook_->currentWidget() != page_EditImage_)
+            return nullptr;
+        QWidget* view = page_EditImage_->ImageView();
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(view))
+            return area->viewport();
+        return view;
+    };
+
+    page_Settings_->OnStayOnTopChange = [this](bool on) { SetStayOnTop(on); };
+    page_Settings_->OnColorInUpperCaseChange = [this](bool upper) {
+        page_SelectColor_->SetColorInUpperCase(upper);
+    };
+    page_Settings_->ShowWarning = [this](const QString& text) {
+        ShowMessageDialog(text, QMessageBox::Warning, QMessageBox::Ok);
+    };
+}
+
+void TForm_Main::SetStayOnTop(bool on)
+{
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (wasVisible)
+        show();  // changing the flags hides a shown window
 }
 
 void TForm_Main::CreateTray()
 {
-    PopupMenu_Tray = new QMenu(this);
-    PopupMenu_Tray->setObjectName(QStringLiteral("PopupMenu_Tray"));
-    MenuItem_Show = PopupMenu_Tray->addAction(ResourceString("main.menuitem_show", "Open Huebench"));
-    MenuItem_Show->setObjectName(QStringLiteral("MenuItem_Show"));
-    QFont bold = MenuItem_Show->font();
+    popupMenu_Tray_ = new QMenu(this);
+    popupMenu_Tray_->setObjectName(QStringLiteral("PopupMenu_Tray"));
+    menuItem_Show_ = popupMenu_Tray_->addAction(ResourceString("main.menuitem_show", "Open Huebench"));
+    menuItem_Show_->setObjectName(QStringLiteral("MenuItem_Show"));
+    QFont bold = menuItem_Show_->font();
     bold.setBold(true);
-    MenuItem_Show->setFont(bold);
-    PopupMenu_Tray->setDefaultAction(MenuItem_Show);
-    MenuItem_Separator1 = PopupMenu_Tray->addSeparator();
-    MenuItem_Separator1->setObjectName(QStringLiteral("MenuItem_Separator1"));
-    MenuItem_Exit = PopupMenu_Tray->addAction(ResourceString("main.menuitem_exit", "Exit"));
-    MenuItem_Exit->setObjectName(QStringLiteral("MenuItem_Exit"));
+    menuItem_Show_->setFont(bold);
+    popupMenu_Tray_->setDefaultAction(menuItem_Show_);
+    menuItem_Separator1_ = popupMenu_Tray_->addSeparator();
+    menuItem_Separator1_->setObjectName(QStringLiteral("MenuItem_Separator1"));
+    menuItem_Exit_ = popupMenu_Tray_->addAction(ResourceString("main.menuitem_exit", "Exit"));
+    menuItem_Exit_->setObjectName(QStringLiteral("MenuItem_Exit"));
     // Queued, so the menu has closed before a dialog or the end of the program.
-    connect(MenuItem_Show, &QAction::triggered, this, &TForm_Main::MenuItem_ShowClick, Qt::QueuedConnection);
-    connect(MenuItem_Exit, &QAction::triggered, this, &TForm_Main::MenuItem_ExitClick, Qt::QueuedConnection);
+    connect(menuItem_Show_, &QAction::triggered, this, &TForm_Main::MenuItem_ShowClick, Qt::QueuedConnection);
+    connect(menuItem_Exit_, &QAction::triggered, this, &TForm_Main::MenuItem_ExitClick, Qt::QueuedConnection);
 
-    TrayIcon = new QSystemTrayIcon(this);
-    TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
-    TrayIcon->setToolTip(ResourceString("main.trayicon_hint", "Huebench"));
-    TrayIcon->setContextMenu(PopupMenu_Tray);
-    connect(TrayIcon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    trayIcon_ = new QSystemTrayIcon(this);
+    trayIcon_->setObjectName(QStringLiteral("TrayIcon"));
+    trayIcon_->setToolTip(ResourceString("main.trayicon_hint", "Huebench"));
+    trayIcon_->setContextMenu(popupMenu_Tray_);
+    connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             MenuItem_ShowClick();
     });
-    TrayIcon->setIcon(LoadResourceIcon(platform_->ScreenDpi() > 96.0 ? "trayicon-32" : "trayicon-16"));
-    TrayIcon->show();
+    trayIcon_->setIcon(LoadResourceIcon(platform_.ScreenDpi() > 96.0 ? "trayicon-32" : "trayicon-16"));
+    trayIcon_->show();
+}
+
+// ---- settings ----
+
+void TForm_Main::ReadSettings()
+{
+    loadingSettings_ = true;
+    struct TClearLoading {
+        bool& Flag;
+        ~TClearLoading() { Flag = false; }
+    } clearLoading{loadingSettings_};
+
+    page_Settings_->LoadSettings(*settingsStore_);
+    // The letter case applies whether or not loading the box changed it.
+    page_SelectColor_->SetColorInUpperCase(page_Settings_->ColorInUpperCase());
+    page_SelectColor_->LoadSettings(*settingsStore_);
+    PlaceWindow();
+    page_EditImage_->LoadSettings(*settingsStore_);
+    languageFile_ = page_Settings_->StoredLanguage();
+}
+
+void TForm_Main::PlaceWindow()
+{
+    const QRect frame = frameGeometry();
+    const int w = frame.width();
+    const int h = frame.height();
+    const QRect desktop = platform_.VirtualDesktop();
+    const QRect monitor = platform_.MonitorAt(frame.center());
+    const int defaultLeft = monitor.left() + (monitor.width() - width()) / 2;
+    const int defaultTop = monitor.top() + (monitor.height() - height()) / 2;
+    // QRect's right() and bottom() are the last pixel; the edges past the desktop are one further.
+    const int desktopRight = desktop.left() + desktop.width();
+    const int desktopBottom = desktop.top() + desktop.height();
+
+    const TMyIniFile& s = *settingsStore_;
+    int left = s.ReadInteger(settings::PositionLeft.Section, settings::PositionLeft.Key, defaultLeft);
+    if (left < desktop.left())
+        left = desktop.left();
+    else if (left > desktopRight - w)
+        left = desktopRight - w;
+    int top = s.ReadInteger(settings::PositionTop.Section, settings::PositionTop.Key, defaultTop);
+    if (top < desktop.top())
+        top = desktop.top();
+    else if (top > desktopBottom - h)
+        top = desktopBottom - h;
+    move(left, top);
+}
+
+void TForm_Main::LoadTranslation()
+{
+    const QString folder = QFileInfo(platform_.ExecutablePath()).absolutePath() + QStringLiteral("/lang/");
+    const auto exists = [&](const QString& name) {
+        return !name.isEmpty() && QFileInfo(folder + name).isFile();
+    };
+    if (!exists(languageFile_)) {
+        const QString full = QLocale::system().name();  // for example de_DE
+        const QString shortCode = full.section(QLatin1Char('_'), 0, 0);
+        languageFile_ = QStringLiteral("huebench.") + full.toLower() + QStringLiteral(".lang");
+        if (!exists(languageFile_)) {
+            languageFile_ = QStringLiteral("huebench.") + shortCode + QStringLiteral(".lang");
+            if (!exists(languageFile_))
+                languageFile_ = QStringLiteral("huebench.en.lang");
+        }
+    }
+    languageStrings_.clear();
+    QFile file(folder + languageFile_);
+    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&file);
+        while (!in.atEnd())
+            languageStrings_.append(in.readLine());
+    }
 }
 
 void TForm_Main::ProcessCommandLine()
 {
-    static const QStringList switches = {QStringLiteral("-h"), QStringLiteral("/h"), QStringLiteral("-hidden"),
-                                         QStringLiteral("/hidden"), QStringLiteral("--hidden")};
-    for (const QString& arg : platform_->Arguments()) {
+    static const QStringList switches = {QStringLiteral("-h"), QStringLiteral("/h"),
+                                         QStringLiteral("-hidden"), QStringLiteral("/hidden"),
+                                         QStringLiteral("--hidden")};
+    for (const QString& arg : platform_.Arguments()) {
         if (switches.contains(AsciiLower(arg))) {
             startHidden_ = true;
             continue;
@@ -212,13 +282,12 @@ void TForm_Main::ProcessCommandLine()
             const QFileInfo info(arg);
             if (info.exists() && !info.isDir()) {
                 commandLineFile_ = arg;
-                LoadImageFile(arg);
-                TabStrip->SetActiveTabIndex(1);
+                tabStrip_->SetActiveTabIndex(1);
             }
         }
     }
     showMainForm_ = !startHidden_;
-    if (startHidden_ && !platform_->TrayAvailable()) {
+    if (startHidden_ && !platform_.TrayAvailable()) {
         // Hidden with no tray to come back from would leave the program unreachable.
         std::fputs("huebench: no system tray on this desktop; starting with the window shown\n", stderr);
         showMainForm_ = true;
@@ -228,36 +297,38 @@ void TForm_Main::ProcessCommandLine()
 void TForm_Main::FormDestroy()
 {
     // The color renderer goes first; the page's controls stop reaching it.
-    DestroyColorPage();
-    if (!SettingsStore)
+    page_SelectColor_->Shutdown();
+    if (!settingsStore_)
         return;
     // The position in the normal window state, also when maximized or minimized now.
     QPoint pos = this->pos();
-    if ((windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
-        && normalGeometry().isValid()) {
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
+        normalGeometry().isValid()) {
         pos = normalGeometry().topLeft() - (geometry().topLeft() - frameGeometry().topLeft());
     }
-    SettingsStore->WriteInteger("Position", "Left", pos.x());
-    SettingsStore->WriteInteger("Position", "Top", pos.y());
-    SettingsStore.reset();
+    settingsStore_->WriteInteger(settings::PositionLeft.Section, settings::PositionLeft.Key, pos.x());
+    settingsStore_->WriteInteger(settings::PositionTop.Section, settings::PositionTop.Key, pos.y());
+    settingsStore_.reset();
 }
+
+// ---- showing, closing and exit ----
 
 void TForm_Main::closeEvent(QCloseEvent* event)
 {
-    if (ExitRequested) {
+    if (exitRequested_) {
         event->accept();
         emit ExitConfirmed();
         return;
     }
     event->ignore();
-    if (platform_->TrayAvailable()) {
+    if (platform_.TrayAvailable()) {
         hide();
         return;
     }
     // Nothing could bring a hidden window back: closing ends the program, after the usual question.
-    if (ConfirmDiscardChanges(ResourceString("main.str_imagechanged_exit",
-                                             "The image has unsaved changes.\r\nExit anyway?"))) {
-        ExitRequested = true;
+    if (ConfirmDiscardChanges(
+            ResourceString("main.str_imagechanged_exit", "The image has unsaved changes.\r\nExit anyway?"))) {
+        exitRequested_ = true;
         event->accept();
         emit ExitConfirmed();
     }
@@ -275,13 +346,13 @@ void TForm_Main::MenuItem_ShowClick()
 
 void TForm_Main::MenuItem_ExitClick()
 {
-    if (!ConfirmDiscardChanges(ResourceString("main.str_imagechanged_exit",
-                                              "The image has unsaved changes.\r\nExit anyway?")))
+    if (!ConfirmDiscardChanges(
+            ResourceString("main.str_imagechanged_exit", "The image has unsaved changes.\r\nExit anyway?")))
         return;
-    ExitRequested = true;
+    exitRequested_ = true;
     // The close event comes also for a hidden window; it ends the program (ExitConfirmed).
     if (!close())
-        ExitRequested = false;
+        exitRequested_ = false;
 }
 
 void TForm_Main::ActivateMainWindow()
@@ -318,9 +389,26 @@ bool TForm_Main::ConfirmDiscardChanges(const QString& Msg)
 {
     if (!IsImageModified())
         return true;
-    TabStrip->SetActiveTabIndex(1);
+    tabStrip_->SetActiveTabIndex(1);
     ActivateMainWindow();
-    return ShowMessageDialog(Msg, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    return ShowMessageDialog(Msg, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No) ==
+           QMessageBox::Yes;
+}
+
+// ---- page switching ----
+
+void TForm_Main::TabStripChange(QObject*)
+{
+    const int active = tabStrip_->ActiveTabIndex();
+    if (active < 0 || active >= tabStrip_->TabCount())
+        return;
+    QObject* page = tabStrip_->Tabs()[std::size_t(active)].Object;
+    for (int i = 0; i < notebook_->count(); ++i) {
+        if (notebook_->widget(i) == page) {
+            notebook_->setCurrentIndex(i);
+            break;
+        }
+    }
 }
 
 }  // namespace huebench

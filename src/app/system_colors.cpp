@@ -37,7 +37,9 @@ constexpr TRoleOf kRoles[] = {
     {30, QPalette::Active, QPalette::Window},           // menu bar
 };
 
-BgrColor DesktopSystemColor(std::uint8_t index)
+}  // namespace
+
+BgrColor TSystemColors::Color(std::uint8_t index)
 {
     for (const TRoleOf& r : kRoles)
         if (r.Index == index) {
@@ -47,11 +49,11 @@ BgrColor DesktopSystemColor(std::uint8_t index)
     return DefaultSystemColor(index);
 }
 
-}  // namespace
+TSystemColors::TSystemColors() : previous_(SetSystemColorProvider(&TSystemColors::Color)) {}
 
-void InstallDesktopSystemColors()
+TSystemColors::~TSystemColors()
 {
-    SetSystemColorProvider(DesktopSystemColor);
+    SetSystemColorProvider(previous_);
 }
 
 }  // namespace huebench

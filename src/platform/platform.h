@@ -1,6 +1,8 @@
 #pragma once
 // What the main window asks of the desktop, behind one interface so the window can run against a
-// fake in tests and against X11 (or Windows later) in the program.
+// fake in tests and against X11 (or Windows later) in the program. The program's start chooses the
+// backend (platform_factory.h). A service with an interface of its own (such as the screen reader)
+// is reached through an accessor here, so a backend hands out all its parts in one object.
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -9,6 +11,8 @@
 #include <string>
 
 namespace huebench {
+
+class TScreenPixels;
 
 class TPlatform {
 public:
@@ -34,6 +38,9 @@ public:
     virtual bool TrayAvailable() const = 0;
 
     virtual bool OpenUrl(const QUrl& url) = 0;
+
+    // The screen the pipette reads.
+    virtual TScreenPixels& ScreenPixels() = 0;
 };
 
 }  // namespace huebench

@@ -4,7 +4,6 @@
 #include "color/color_value.h"
 
 #include <QPointF>
-#include <functional>
 #include <optional>
 
 namespace huebench {
@@ -19,24 +18,12 @@ public:
     virtual std::optional<BgrColor> PixelAt(const QPointF& globalPos) = 0;
 };
 
-// A scripted screen for tests: a color per point, a default elsewhere, and a count of reads.
-class TFakeScreenPixels : public TScreenPixels {
+// A screen that cannot be read: every read gives nothing (the null backend).
+class TNullScreenPixels : public TScreenPixels {
 public:
-    std::function<std::optional<BgrColor>(const QPointF&)> Color;
-    bool IsOpen = false;
-    int Opens = 0, Reads = 0;
-    bool Open() override
-    {
-        IsOpen = true;
-        ++Opens;
-        return true;
-    }
-    void Close() override { IsOpen = false; }
-    std::optional<BgrColor> PixelAt(const QPointF& globalPos) override
-    {
-        ++Reads;
-        return Color ? Color(globalPos) : std::nullopt;
-    }
+    bool Open() override { return false; }
+    void Close() override {}
+    std::optional<BgrColor> PixelAt(const QPointF&) override { return std::nullopt; }
 };
 
 }  // namespace huebench

@@ -1,27 +1,16 @@
 #pragma once
-// The desktop services on X11: XDG autostart entry, screens as Qt reports them, the XEmbed tray.
-#include "platform/autostart.h"
-#include "platform/platform.h"
+// The desktop services on X11: the shared ones, plus the screen read from the X server.
+#include "platform/desktop_platform.h"
+#include "platform/x11/screen_pixel_x11.h"
 
 namespace huebench {
 
-class TX11Platform : public TPlatform {
+class TX11Platform : public TDesktopPlatform {
 public:
-    TX11Platform();
-
-    QString ExecutablePath() const override;
-    QStringList Arguments() const override;
-    std::string ReadAutoStart() const override;
-    bool WriteAutoStart(const std::string& commandLine) override;
-    bool RemoveAutoStart() override;
-    QRect VirtualDesktop() const override;
-    QRect MonitorAt(const QPoint& point) const override;
-    double ScreenDpi() const override;
-    bool TrayAvailable() const override;
-    bool OpenUrl(const QUrl& url) override;
+    TScreenPixels& ScreenPixels() override { return screen_; }
 
 private:
-    TXdgAutoStartFile autoStart_;
+    TX11ScreenPixels screen_;
 };
 
 }  // namespace huebench

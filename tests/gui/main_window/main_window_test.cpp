@@ -1,3 +1,16 @@
+#include "app/convert_image_page.h"
+#include "app/edit_page_widgets.h"
+#include "app/main_window.h"
+#include "app/message_dialog.h"
+#include "app/pipette.h"
+#include "app/select_color_page.h"
+#include "app/settings_page.h"
+#include "controls/my_button.h"
+#include "controls/my_tabs.h"
+#include "platform/autostart.h"
+#include "support/fake_platform.h"
+#include "support/find_child.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,14 +25,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-#include "app/edit_page_widgets.h"
-#include "app/main_window.h"
-#include "app/message_dialog.h"
-#include "controls/my_button.h"
-#include "controls/my_tabs.h"
-#include "platform/autostart.h"
-#include "platform/fake_platform.h"
 
 using namespace huebench;
 
@@ -38,6 +43,21 @@ QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QCheckBox* Box(const TForm_Main& form, const char* name)
+{
+    return Child<QCheckBox>(&form, name);
+}
+
+QLabel* Label(const TForm_Main& form, const char* name)
+{
+    return Child<QLabel>(&form, name);
+}
+
+TMyButton* Button(const TForm_Main& form, const char* name)
+{
+    return Child<TMyButton>(&form, name);
 }
 
 void WriteAll(const QString& path, const QByteArray& bytes)
@@ -69,7 +89,7 @@ private slots:
 
     void TitleAndObjectName()
     {
-        TForm_Main form(&platform);
+        TForm_Main form(platform);
         QCOMPARE(form.windowTitle(), QStringLiteral("Huebench"));
         QCOMPARE(form.objectName(), QStringLiteral("Form_Main"));
         QCOMPARE(form.minimumSize(), QSize(625, 330));
@@ -79,24 +99,25 @@ private slots:
     // A fresh store gives the defaults, and loading them (which ticks boxes) writes nothing.
     void FreshStartDefaultsWriteNothing()
     {
-        TForm_Main form(&platform);
-        QVERIFY(!form.LoadingSettings);
-        QVERIFY(!form.CheckBox_AutoStartup->isChecked());
-        QVERIFY(!form.CheckBox_StayOnTop->isChecked());
-        QVERIFY(form.CheckBox_ColorInUpperCase->isChecked());
-        QVERIFY(form.CheckBox_BestFit->isChecked());
-        QVERIFY(form.CheckBox_HandleCopyColor->isChecked());
-        QVERIFY(form.CheckBox_HandlePrintScreen->isChecked());
-        QVERIFY(form.CheckBox_CaptureAlpha->isChecked());
-        QVERIFY(form.CheckBox_CaptureAlpha->isEnabled());
-        QVERIFY(form.HandleCopyColor && form.HandlePrintScreen && form.CaptureAlpha);
-        QCOMPARE(form.ColorMode, 0);
-        QCOMPARE(form.ColorAlpha, QStringLiteral("1"));
-        QCOMPARE(form.Color1, BgrColor(0xB580ED));
-        QCOMPARE(form.Color2, BgrColor(0x9E69D6));
-        QCOMPARE(form.SaveFormat, 1);
-        QCOMPARE(form.JpegQuality, 90);
-        QCOMPARE(form.JpegProgressive, 0);
+        TForm_Main form(platform);
+        QVERIFY(!form.LoadingSettings());
+        QVERIFY(!Box(form, "CheckBox_AutoStartup")->isChecked());
+        QVERIFY(!Box(form, "CheckBox_StayOnTop")->isChecked());
+        QVERIFY(Box(form, "CheckBox_ColorInUpperCase")->isChecked());
+        QVERIFY(Box(form, "CheckBox_BestFit")->isChecked());
+        QVERIFY(Box(form, "CheckBox_HandleCopyColor")->isChecked());
+        QVERIFY(Box(form, "CheckBox_HandlePrintScreen")->isChecked());
+        QVERIFY(Box(form, "CheckBox_CaptureAlpha")->isChecked());
+        QVERIFY(Box(form, "CheckBox_CaptureAlpha")->isEnabled());
+        QVERIFY(form.SettingsPage()->HandleCopyColor() && form.SettingsPage()->HandlePrintScreen() &&
+                form.SettingsPage()->CaptureAlpha());
+        QCOMPARE(form.SelectColorPage()->SelectedNotation(), 0);
+        QCOMPARE(form.SelectColorPage()->AlphaText(), QStringLiteral("1"));
+        QCOMPARE(form.SelectColorPage()->CurrentColor(), BgrColor(0xB580ED));
+        QCOMPARE(form.SelectColorPage()->StoredColor(), BgrColor(0x9E69D6));
+        QCOMPARE(form.ConvertImagePage()->SaveFormat(), 1);
+        QCOMPARE(form.ConvertImagePage()->JpegQuality(), 90);
+        QCOMPARE(form.ConvertImagePage()->JpegProgressive(), 0);
         QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
         // Centred on its monitor.
         QCOMPARE(form.pos(), QPoint((1920 - form.width()) / 2, (1080 - form.height()) / 2));
@@ -106,25 +127,26 @@ private slots:
 
     void StoredSettingsAppliedNotWrittenBack()
     {
-        const QByteArray stored = "[Settings]\r\nStayOnTop=1\r\nColorInUpperCase=0\r\nHandlePrintScreen=0\r\n"
-                                  "CaptureAlpha=1\r\nLanguage=huebench.xx.lang\r\n[Color]\r\nValue=255\r\nAlpha=0.5\r\n"
-                                  "[SaveImage]\r\nJPEGQuality=75\r\nJPEGProgressive=1\r\n";
+        const QByteArray stored =
+            "[Settings]\r\nStayOnTop=1\r\nColorInUpperCase=0\r\nHandlePrintScreen=0\r\n"
+            "CaptureAlpha=1\r\nLanguage=huebench.xx.lang\r\n[Color]\r\nValue=255\r\nAlpha=0.5\r\n"
+            "[SaveImage]\r\nJPEGQuality=75\r\nJPEGProgressive=1\r\n";
         WriteAll(iniPath, stored);
         {
-            TForm_Main form(&platform);
-            QVERIFY(form.CheckBox_StayOnTop->isChecked());
+            TForm_Main form(platform);
+            QVERIFY(Box(form, "CheckBox_StayOnTop")->isChecked());
             QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
-            QVERIFY(!form.CheckBox_ColorInUpperCase->isChecked());
-            QVERIFY(!form.CheckBox_HandlePrintScreen->isChecked());
+            QVERIFY(!Box(form, "CheckBox_ColorInUpperCase")->isChecked());
+            QVERIFY(!Box(form, "CheckBox_HandlePrintScreen")->isChecked());
             // Stored true, but the box stays disabled while PrintScreen is not handled.
-            QVERIFY(form.CheckBox_CaptureAlpha->isChecked());
-            QVERIFY(!form.CheckBox_CaptureAlpha->isEnabled());
-            QCOMPARE(form.Color1, BgrColor(255));
-            QCOMPARE(form.ColorAlpha, QStringLiteral("0.5"));
-            QCOMPARE(form.JpegQuality, 75);
-            QCOMPARE(form.JpegProgressive, 1);
+            QVERIFY(Box(form, "CheckBox_CaptureAlpha")->isChecked());
+            QVERIFY(!Box(form, "CheckBox_CaptureAlpha")->isEnabled());
+            QCOMPARE(form.SelectColorPage()->CurrentColor(), BgrColor(255));
+            QCOMPARE(form.SelectColorPage()->AlphaText(), QStringLiteral("0.5"));
+            QCOMPARE(form.ConvertImagePage()->JpegQuality(), 75);
+            QCOMPARE(form.ConvertImagePage()->JpegProgressive(), 1);
             // A named translation that does not exist falls back to English.
-            QCOMPARE(form.LanguageFile, QStringLiteral("huebench.en.lang"));
+            QCOMPARE(form.LanguageFile(), QStringLiteral("huebench.en.lang"));
             QCOMPARE(ReadAll(iniPath), stored);
         }
     }
@@ -150,14 +172,14 @@ private slots:
         platform.monitors = {QRect(-1280, 0, 1280, 1024), QRect(0, 0, 1920, 1080)};
         platform.virtualDesktop = QRect(-1280, 0, 3200, 1080);
         WriteAll(iniPath, QStringLiteral("[Position]\nLeft=%1\nTop=%2\n").arg(left).arg(top).toUtf8());
-        TForm_Main form(&platform);
+        TForm_Main form(platform);
         QCOMPARE(form.pos(), expected);
     }
 
     void PositionWrittenAtExitOnly()
     {
         {
-            TForm_Main form(&platform);
+            TForm_Main form(platform);
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             form.move(300, 200);
@@ -170,7 +192,7 @@ private slots:
 
         // Maximized at exit: the normal position is what comes back next time.
         {
-            TForm_Main form(&platform);
+            TForm_Main form(platform);
             QCOMPARE(form.pos(), QPoint(300, 200));
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -191,7 +213,8 @@ private slots:
         QTest::newRow("none") << QStringList() << true;
         for (const char* s : {"-h", "-H", "/h", "/Hidden", "-hidden", "--HIDDEN", "--hidden"})
             QTest::newRow(s) << QStringList{QString::fromLatin1(s)} << false;
-        QTest::newRow("switch after others") << QStringList{QStringLiteral("x"), QStringLiteral("-h")} << false;
+        QTest::newRow("switch after others")
+            << QStringList{QStringLiteral("x"), QStringLiteral("-h")} << false;
         for (const char* s : {"--h", "-hid", "h", "-x"})
             QTest::newRow(s) << QStringList{QString::fromLatin1(s)} << true;
     }
@@ -200,9 +223,9 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(bool, shown);
         platform.arguments = args;
-        TForm_Main form(&platform);
+        TForm_Main form(platform);
         QCOMPARE(form.ShowMainFormOnStart(), shown);
-        QCOMPARE(form.TabStrip->ActiveTabIndex(), 0);
+        QCOMPARE(form.TabStrip()->ActiveTabIndex(), 0);
     }
 
     // Without a tray a hidden window could never come back: the switch is ignored.
@@ -210,7 +233,7 @@ private slots:
     {
         platform.trayAvailable = false;
         platform.arguments = {QStringLiteral("-h")};
-        TForm_Main form(&platform);
+        TForm_Main form(platform);
         QVERIFY(form.ShowMainFormOnStart());
     }
 
@@ -222,16 +245,16 @@ private slots:
         WriteAll(second, "x");
         platform.arguments = {dir->filePath(QStringLiteral("missing.png")), dir->path(), first,
                               QStringLiteral("/HIDDEN"), second};
-        TForm_Main form(&platform);
+        TForm_Main form(platform);
         QCOMPARE(form.CommandLineFile(), first);
         QVERIFY(!form.ShowMainFormOnStart());
-        QCOMPARE(form.TabStrip->ActiveTabIndex(), 1);
-        QCOMPARE(form.Notebook->currentWidget(), form.Page_EditImage);
+        QCOMPARE(form.TabStrip()->ActiveTabIndex(), 1);
+        QCOMPARE(form.Notebook()->currentWidget(), form.ConvertImagePage());
     }
 
     void CloseHidesAndExitEnds()
     {
-        TForm_Main form(&platform);
+        TForm_Main form(platform);
         QSignalSpy exited(&form, &TForm_Main::ExitConfirmed);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -251,13 +274,13 @@ private slots:
         };
         form.MenuItem_ExitClick();
         QCOMPARE(asked, 0);
-        QVERIFY(form.ExitRequested);
+        QVERIFY(form.ExitRequested());
         QCOMPARE(exited.count(), 1);
     }
 
     void ExitWithUnsavedImageAsks()
     {
-        TModifiedForm form(&platform);
+        TModifiedForm form(platform);
         QSignalSpy exited(&form, &TForm_Main::ExitConfirmed);
         form.close();
         QString asked;
@@ -268,10 +291,10 @@ private slots:
         form.MenuItem_ExitClick();
         QCOMPARE(asked, QStringLiteral("The image has unsaved changes.\r\nExit anyway?"));
         QCOMPARE(exited.count(), 0);
-        QVERIFY(!form.ExitRequested);
+        QVERIFY(!form.ExitRequested());
         QVERIFY(form.isVisible());
-        QCOMPARE(form.TabStrip->ActiveTabIndex(), 1);
-        QCOMPARE(form.Notebook->currentWidget(), form.Page_EditImage);
+        QCOMPARE(form.TabStrip()->ActiveTabIndex(), 1);
+        QCOMPARE(form.Notebook()->currentWidget(), form.ConvertImagePage());
 
         form.MessageDialogExec = [](TMessageDialog&) { return QMessageBox::Yes; };
         form.MenuItem_ExitClick();
@@ -282,7 +305,7 @@ private slots:
     void CloseWithoutTrayExits()
     {
         platform.trayAvailable = false;
-        TModifiedForm form(&platform);
+        TModifiedForm form(platform);
         QSignalSpy exited(&form, &TForm_Main::ExitConfirmed);
         form.show();
         form.MessageDialogExec = [](TMessageDialog&) { return QMessageBox::No; };
@@ -298,7 +321,7 @@ private slots:
     void ActivateCancelsOpenDialog()
     {
         platform.arguments = {QStringLiteral("-h")};
-        TForm_Main form(&platform);
+        TForm_Main form(platform);
         QDialog dialog(&form);
         dialog.setModal(true);
         dialog.show();
@@ -329,17 +352,17 @@ private slots:
                                  .replace(QLatin1String("{path}"), platform.executablePath)
                                  .replace(QLatin1String("{PATH}"), platform.executablePath.toUpper())
                                  .toStdString();
-        TForm_Main form(&platform);
-        QCOMPARE(form.CheckBox_AutoStartup->isChecked(), checked);
+        TForm_Main form(platform);
+        QCOMPARE(Box(form, "CheckBox_AutoStartup")->isChecked(), checked);
         QCOMPARE(platform.autoStartWrites, 0);
     }
 
     void AutoStartBoxWritesAndReverts()
     {
-        TForm_Main form(&platform);
-        form.CheckBox_AutoStartup->setChecked(true);
+        TForm_Main form(platform);
+        Box(form, "CheckBox_AutoStartup")->setChecked(true);
         QCOMPARE(platform.autoStart, "\"" + platform.executablePath.toStdString() + "\" -h");
-        form.CheckBox_AutoStartup->setChecked(false);
+        Box(form, "CheckBox_AutoStartup")->setChecked(false);
         QCOMPARE(platform.autoStart, std::string());
 
         // A refused change shows a message and the box keeps showing what is stored.
@@ -349,20 +372,20 @@ private slots:
             ++messages;
             return QMessageBox::Ok;
         };
-        form.CheckBox_AutoStartup->setChecked(true);
+        Box(form, "CheckBox_AutoStartup")->setChecked(true);
         QCOMPARE(messages, 1);
-        QVERIFY(!form.CheckBox_AutoStartup->isChecked());
+        QVERIFY(!Box(form, "CheckBox_AutoStartup")->isChecked());
     }
 
     void CheckBoxesWriteTheirSetting()
     {
-        TForm_Main form(&platform);
-        form.CheckBox_StayOnTop->setChecked(true);
+        TForm_Main form(platform);
+        Box(form, "CheckBox_StayOnTop")->setChecked(true);
         QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
-        form.CheckBox_HandlePrintScreen->setChecked(false);
-        QVERIFY(!form.CheckBox_CaptureAlpha->isEnabled());
-        QVERIFY(form.CheckBox_CaptureAlpha->isChecked());
-        form.CheckBox_BestFit->setChecked(false);
+        Box(form, "CheckBox_HandlePrintScreen")->setChecked(false);
+        QVERIFY(!Box(form, "CheckBox_CaptureAlpha")->isEnabled());
+        QVERIFY(Box(form, "CheckBox_CaptureAlpha")->isChecked());
+        Box(form, "CheckBox_BestFit")->setChecked(false);
         const QByteArray ini = ReadAll(iniPath);
         QVERIFY2(ini.contains("StayOnTop=1"), ini.constData());
         QVERIFY2(ini.contains("HandlePrintScreen=0"), ini.constData());
@@ -375,13 +398,14 @@ private slots:
     {
         WriteAll(dir->filePath(QStringLiteral("installed.dat")), QByteArray());
         {
-            TForm_Main form(&platform);
-            form.CheckBox_StayOnTop->setChecked(true);
+            TForm_Main form(platform);
+            Box(form, "CheckBox_StayOnTop")->setChecked(true);
         }
         QVERIFY(!QFile::exists(iniPath));
-        QVERIFY(ReadAll(dir->filePath(QStringLiteral("config/huebench/huebench.ini"))).contains("StayOnTop=1"));
-        TForm_Main again(&platform);
-        QVERIFY(again.CheckBox_StayOnTop->isChecked());
+        QVERIFY(
+            ReadAll(dir->filePath(QStringLiteral("config/huebench/huebench.ini"))).contains("StayOnTop=1"));
+        TForm_Main again(platform);
+        QVERIFY(Box(again, "CheckBox_StayOnTop")->isChecked());
     }
 
     void TrayIconAndMenu_data()
@@ -396,15 +420,15 @@ private slots:
         QFETCH(double, dpi);
         QFETCH(int, iconSize);
         platform.dpi = dpi;
-        TForm_Main form(&platform);
-        QCOMPARE(form.TrayIcon->toolTip(), QStringLiteral("Huebench"));
-        QCOMPARE(form.TrayIcon->contextMenu(), form.PopupMenu_Tray);
-        QCOMPARE(form.TrayIcon->icon().availableSizes(), QList<QSize>{QSize(iconSize, iconSize)});
-        const QList<QAction*> items = form.PopupMenu_Tray->actions();
+        TForm_Main form(platform);
+        QCOMPARE(form.TrayIcon()->toolTip(), QStringLiteral("Huebench"));
+        QCOMPARE(form.TrayIcon()->contextMenu(), form.PopupMenu_Tray());
+        QCOMPARE(form.TrayIcon()->icon().availableSizes(), QList<QSize>{QSize(iconSize, iconSize)});
+        const QList<QAction*> items = form.PopupMenu_Tray()->actions();
         QCOMPARE(items.size(), 3);
         QCOMPARE(items[0]->text(), QStringLiteral("Open Huebench"));
         QVERIFY(items[0]->font().bold());
-        QCOMPARE(form.PopupMenu_Tray->defaultAction(), items[0]);
+        QCOMPARE(form.PopupMenu_Tray()->defaultAction(), items[0]);
         QVERIFY(items[1]->isSeparator());
         QCOMPARE(items[2]->text(), QStringLiteral("Exit"));
     }
@@ -412,12 +436,12 @@ private slots:
     void TrayMenuItemsAct()
     {
         platform.arguments = {QStringLiteral("-h")};
-        TForm_Main form(&platform);
+        TForm_Main form(platform);
         QSignalSpy exited(&form, &TForm_Main::ExitConfirmed);
         QVERIFY(!form.isVisible());
-        form.MenuItem_Show->trigger();
+        form.MenuItem_Show()->trigger();
         QTRY_VERIFY(form.isVisible());
-        form.MenuItem_Exit->trigger();
+        form.MenuItem_Exit()->trigger();
         QTRY_COMPARE(exited.count(), 1);
     }
 
@@ -434,8 +458,8 @@ private slots:
     {
         QFETCH(int, id);
         QFETCH(QPoint, hotSpot);
-        TForm_Main form(&platform);
-        const QCursor cursor = ScreenCursor(id);
+        TForm_Main form(platform);
+        const QCursor cursor = form.Cursors().Cursor(id);
         QCOMPARE(cursor.shape(), Qt::BitmapCursor);
         QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
         QCOMPARE(cursor.hotSpot(), hotSpot);
@@ -443,72 +467,76 @@ private slots:
 
     void PagesFollowTheTabs()
     {
-        TForm_Main form(&platform);
-        QCOMPARE(form.TabStrip->TabCount(), 3);
-        QCOMPARE(form.TabStrip->Tabs()[0].Caption, QStringLiteral("SELECT COLOR"));
-        QCOMPARE(form.TabStrip->Tabs()[1].Caption, QStringLiteral("CONVERT IMAGE"));
-        QCOMPARE(form.TabStrip->Tabs()[2].Caption, QStringLiteral("SETTINGS"));
-        QCOMPARE(form.TabStrip->height(), 24);
-        QCOMPARE(form.TabStrip->TextIndent(), 16);
-        QVERIFY(form.TabStrip->font().bold());
-        QCOMPARE(form.Notebook->currentWidget(), form.Page_SelectColor);
-        form.TabStrip->SetActiveTabIndex(2);
-        QCOMPARE(form.Notebook->currentWidget(), form.Page_Settings);
-        form.TabStrip->SelectNextTab();
-        QCOMPARE(form.Notebook->currentWidget(), form.Page_SelectColor);
+        TForm_Main form(platform);
+        QCOMPARE(form.TabStrip()->TabCount(), 3);
+        QCOMPARE(form.TabStrip()->Tabs()[0].Caption, QStringLiteral("SELECT COLOR"));
+        QCOMPARE(form.TabStrip()->Tabs()[1].Caption, QStringLiteral("CONVERT IMAGE"));
+        QCOMPARE(form.TabStrip()->Tabs()[2].Caption, QStringLiteral("SETTINGS"));
+        QCOMPARE(form.TabStrip()->height(), 24);
+        QCOMPARE(form.TabStrip()->TextIndent(), 16);
+        QVERIFY(form.TabStrip()->font().bold());
+        QCOMPARE(form.Notebook()->currentWidget(), form.SelectColorPage());
+        form.TabStrip()->SetActiveTabIndex(2);
+        QCOMPARE(form.Notebook()->currentWidget(), form.SettingsPage());
+        form.TabStrip()->SelectNextTab();
+        QCOMPARE(form.Notebook()->currentWidget(), form.SelectColorPage());
     }
 
     void SettingsPageLayout()
     {
-        TForm_Main form(&platform);
-        form.TabStrip->SetActiveTabIndex(2);
+        TForm_Main form(platform);
+        form.TabStrip()->SetActiveTabIndex(2);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.Image_Background->geometry(), QRect(0, 1, 625, 83));
+        QCOMPARE(Label(form, "Image_Background")->geometry(), QRect(0, 1, 625, 83));
         const struct {
             QCheckBox* Box;
             QPoint Pos;
             const char* Text;
         } boxes[] = {
-            {form.CheckBox_AutoStartup, {16, 124}, "Start Huebench at system startup"},
-            {form.CheckBox_StayOnTop, {16, 144}, "Stay on top of other windows"},
-            {form.CheckBox_ColorInUpperCase, {16, 174}, "HTML color in upper case"},
-            {form.CheckBox_BestFit, {16, 194}, "Open images in \u201CBest Fit\u201D mode"},
-            {form.CheckBox_HandleCopyColor, {16, 224}, "Use Ctrl+C+C to open color window"},
-            {form.CheckBox_HandlePrintScreen, {16, 244}, "Handle PrintScreen and Alt+PrintScreen keys"},
-            {form.CheckBox_CaptureAlpha, {32, 264}, "Capture transparency"},
+            {Box(form, "CheckBox_AutoStartup"), {16, 124}, "Start Huebench at system startup"},
+            {Box(form, "CheckBox_StayOnTop"), {16, 144}, "Stay on top of other windows"},
+            {Box(form, "CheckBox_ColorInUpperCase"), {16, 174}, "HTML color in upper case"},
+            {Box(form, "CheckBox_BestFit"), {16, 194}, "Open images in \u201CBest Fit\u201D mode"},
+            {Box(form, "CheckBox_HandleCopyColor"), {16, 224}, "Use Ctrl+C+C to open color window"},
+            {Box(form, "CheckBox_HandlePrintScreen"),
+             {16, 244},
+             "Handle PrintScreen and Alt+PrintScreen keys"},
+            {Box(form, "CheckBox_CaptureAlpha"), {32, 264}, "Capture transparency"},
         };
         for (const auto& b : boxes) {
             QCOMPARE(b.Box->pos(), b.Pos);
             QCOMPARE(b.Box->text(), QString::fromUtf8(b.Text));
         }
         // Header labels are right-aligned to the design width with their shadows one pixel off.
-        for (QLabel* label : {form.Label_Copyright, form.Label_URL}) {
+        for (QLabel* label : {Label(form, "Label_Copyright"), Label(form, "Label_URL")}) {
             QCOMPARE(label->x() + label->width(), 625 - 20);
-            auto* twin = form.Page_Settings->findChild<QLabel*>(label->objectName() + QLatin1Char('2'));
+            auto* twin = form.SettingsPage()->findChild<QLabel*>(label->objectName() + QLatin1Char('2'));
             QVERIFY(twin);
             QCOMPARE(twin->pos(), label->pos() + QPoint(1, 1));
             QCOMPARE(twin->text(), label->text());
             QCOMPARE(twin->palette().color(QPalette::WindowText), QColor(60, 69, 97));
         }
-        form.Label_Copyright->setText(QStringLiteral("A much longer credit line than before"));
-        form.Label_Copyright->adjustSize();
-        QCOMPARE(form.Label_Copyright->x() + form.Label_Copyright->width(), 625 - 20);
-        QCOMPARE(form.Label_Copyright2->x(), form.Label_Copyright->x() + 1);
+        Label(form, "Label_Copyright")->setText(QStringLiteral("A much longer credit line than before"));
+        Label(form, "Label_Copyright")->adjustSize();
+        QCOMPARE(Label(form, "Label_Copyright")->x() + Label(form, "Label_Copyright")->width(), 625 - 20);
+        QCOMPARE(Label(form, "Label_Copyright2")->x(), Label(form, "Label_Copyright")->x() + 1);
 
-        QCOMPARE(form.ComboBox_Language->x(), form.Label_Language->x() + form.Label_Language->width() + 14);
-        form.Label_Language->setText(QStringLiteral("Sprache der Oberfläche:"));
-        form.Label_Language->adjustSize();
-        QCOMPARE(form.ComboBox_Language->x(), form.Label_Language->x() + form.Label_Language->width() + 14);
+        QCOMPARE(form.SettingsPage()->LanguageBox()->x(),
+                 Label(form, "Label_Language")->x() + Label(form, "Label_Language")->width() + 14);
+        Label(form, "Label_Language")->setText(QStringLiteral("Sprache der Oberfläche:"));
+        Label(form, "Label_Language")->adjustSize();
+        QCOMPARE(form.SettingsPage()->LanguageBox()->x(),
+                 Label(form, "Label_Language")->x() + Label(form, "Label_Language")->width() + 14);
 
-        QTest::mouseClick(form.Label_URL, Qt::LeftButton);
+        QTest::mouseClick(Label(form, "Label_URL"), Qt::LeftButton);
         QCOMPARE(platform.openedUrls, QList<QUrl>{QUrl(QStringLiteral("https://huebench.org/"))});
     }
 
     void ToolbarButtons()
     {
-        TForm_Main form(&platform);
-        form.TabStrip->SetActiveTabIndex(1);
+        TForm_Main form(platform);
+        form.TabStrip()->SetActiveTabIndex(1);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         using S = TMyButtonState;
@@ -521,20 +549,21 @@ private slots:
             TMyButtonStates State;
             const char* Hint;
         } buttons[] = {
-            {form.Button_Open, "Button_Open", 10, 29, F, "Open... (Ctrl+O)"},
-            {form.Button_Save, "Button_Save", 39, 30, L, "Save As... (Ctrl+S)"},
-            {form.Button_Copy, "Button_Copy", 75, 29, F, "Copy (Ctrl+C)"},
-            {form.Button_Paste, "Button_Paste", 104, 30, L, "Paste (Ctrl+V)"},
-            {form.Button_Crop, "Button_Crop", 140, 29, F, "Trim / Crop"},
-            {form.Button_Resize, "Button_Resize", 169, 30, L, "Resize"},
-            {form.Button_Rotate, "Button_Rotate", 205, 29, F, "Rotate"},
-            {form.Button_FlipHorz, "Button_FlipHorz", 234, 29, M, "Flip Horizontally"},
-            {form.Button_FlipVert, "Button_FlipVert", 263, 30, L, "Flip Vertically"},
-            {form.Button_Close, "Button_Close", 299, 30, 0, "Close"},
-            {form.Button_ZoomIn, "Button_ZoomIn", 625 - 10 - 117, 29, F, "Zoom In (Num +)"},
-            {form.Button_ZoomOut, "Button_ZoomOut", 625 - 10 - 88, 29, M, "Zoom Out (Num -)"},
-            {form.Button_ActualSize, "Button_ActualSize", 625 - 10 - 59, 29, M, "Actual Size (Num /)"},
-            {form.Button_BestFit, "Button_BestFit", 625 - 10 - 30, 30, L, "Best Fit (Num *)"},
+            {Button(form, "Button_Open"), "Button_Open", 10, 29, F, "Open... (Ctrl+O)"},
+            {Button(form, "Button_Save"), "Button_Save", 39, 30, L, "Save As... (Ctrl+S)"},
+            {Button(form, "Button_Copy"), "Button_Copy", 75, 29, F, "Copy (Ctrl+C)"},
+            {Button(form, "Button_Paste"), "Button_Paste", 104, 30, L, "Paste (Ctrl+V)"},
+            {Button(form, "Button_Crop"), "Button_Crop", 140, 29, F, "Trim / Crop"},
+            {Button(form, "Button_Resize"), "Button_Resize", 169, 30, L, "Resize"},
+            {Button(form, "Button_Rotate"), "Button_Rotate", 205, 29, F, "Rotate"},
+            {Button(form, "Button_FlipHorz"), "Button_FlipHorz", 234, 29, M, "Flip Horizontally"},
+            {Button(form, "Button_FlipVert"), "Button_FlipVert", 263, 30, L, "Flip Vertically"},
+            {Button(form, "Button_Close"), "Button_Close", 299, 30, 0, "Close"},
+            {Button(form, "Button_ZoomIn"), "Button_ZoomIn", 625 - 10 - 117, 29, F, "Zoom In (Num +)"},
+            {Button(form, "Button_ZoomOut"), "Button_ZoomOut", 625 - 10 - 88, 29, M, "Zoom Out (Num -)"},
+            {Button(form, "Button_ActualSize"), "Button_ActualSize", 625 - 10 - 59, 29, M,
+             "Actual Size (Num /)"},
+            {Button(form, "Button_BestFit"), "Button_BestFit", 625 - 10 - 30, 30, L, "Best Fit (Num *)"},
         };
         for (const auto& b : buttons) {
             QVERIFY(b.Button);
@@ -544,86 +573,90 @@ private slots:
             QCOMPARE(b.Button->Hint(), QString::fromLatin1(b.Hint));
             QCOMPARE(b.Button->Caption(), QString());
             QVERIFY(!b.Button->Icon().Empty());
-            QCOMPARE(b.Button->isEnabled(), b.Button == form.Button_Open);
+            // No button has an action before the image editor: all start disabled.
+            QVERIFY(!b.Button->isEnabled());
         }
-        QVERIFY(form.PickPreview->isHidden());
-        QCOMPARE(form.Panel_Buttons->height(), 38);
-        QCOMPARE(form.Panel_ImageBound->geometry(), QRect(0, 38, form.Page_EditImage->width(), 1));
+        QVERIFY(form.ConvertImagePage()->PickPreview()->isHidden());
+        QCOMPARE(Child<QWidget>(&form, "Panel_Buttons")->height(), 38);
+        QCOMPARE(Child<QFrame>(&form, "Panel_ImageBound")->geometry(),
+                 QRect(0, 38, form.ConvertImagePage()->width(), 1));
 
-        form.EnableImageButtons(true);
+        form.ConvertImagePage()->EnableImageButtons(true);
         for (const auto& b : buttons)
-            QCOMPARE(b.Button->isEnabled(), b.Button != form.Button_Paste);
-        form.Button_Paste->setEnabled(true);
-        form.EnableImageButtons(false);
+            QCOMPARE(b.Button->isEnabled(),
+                     b.Button != Button(form, "Button_Paste") && b.Button != Button(form, "Button_Open"));
+        Button(form, "Button_Paste")->setEnabled(true);
+        form.ConvertImagePage()->EnableImageButtons(false);
         for (const auto& b : buttons)
-            QCOMPARE(b.Button->isEnabled(), b.Button == form.Button_Open || b.Button == form.Button_Paste);
+            QCOMPARE(b.Button->isEnabled(), b.Button == Button(form, "Button_Paste"));
 
         // The preview, once shown, stands left of the zoom group with an 8-pixel gap.
-        form.PickPreview->show();
-        QTRY_COMPARE(form.PickPreview->geometry(), QRect(625 - 10 - 117 - 38, 6, 38, 26));
+        form.ConvertImagePage()->PickPreview()->show();
+        QTRY_COMPARE(form.ConvertImagePage()->PickPreview()->geometry(),
+                     QRect(625 - 10 - 117 - 38, 6, 38, 26));
     }
 
     void ZoomButtonsPressAndHold()
     {
-        TForm_Main form(&platform);
-        form.TabStrip->SetActiveTabIndex(1);
+        TForm_Main form(platform);
+        form.TabStrip()->SetActiveTabIndex(1);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.EnableImageButtons(true);
-        for (TMyButton* zoom : {form.Button_ZoomIn, form.Button_ZoomOut}) {
+        form.ConvertImagePage()->EnableImageButtons(true);
+        for (TMyButton* zoom : {Button(form, "Button_ZoomIn"), Button(form, "Button_ZoomOut")}) {
             QTest::mousePress(zoom, Qt::RightButton);
-            QVERIFY(!form.Timer_Zoom->isActive());
+            QVERIFY(!form.ConvertImagePage()->Timer_Zoom()->isActive());
             QTest::mouseRelease(zoom, Qt::RightButton);
             QTest::mousePress(zoom, Qt::LeftButton);
-            QVERIFY(form.Timer_Zoom->isActive());
-            QCOMPARE(form.Timer_Zoom->interval(), 300);
-            QCOMPARE(form.ZoomTimerButton.data(), zoom);
+            QVERIFY(form.ConvertImagePage()->Timer_Zoom()->isActive());
+            QCOMPARE(form.ConvertImagePage()->Timer_Zoom()->interval(), 300);
+            QCOMPARE(form.ConvertImagePage()->ZoomTimerButton(), zoom);
             QTest::mouseRelease(zoom, Qt::LeftButton);
-            QVERIFY(!form.Timer_Zoom->isActive());
+            QVERIFY(!form.ConvertImagePage()->Timer_Zoom()->isActive());
         }
     }
 
     // A pick resting on a tab switches to it after 100 ms; never to Settings.
     void DelayedTabSwitchDuringPick()
     {
-        TForm_Main form(&platform);
+        TForm_Main form(platform);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.TabStrip->repaint();
+        form.TabStrip()->repaint();
         const auto tabCenter = [&](int i) {
-            const TRect r = form.TabStrip->TabRects()[std::size_t(i)];
-            return form.TabStrip->mapToGlobal(QPoint((r.Left + r.Right) / 2, 12));
+            const TRect r = form.TabStrip()->TabRects()[std::size_t(i)];
+            return form.TabStrip()->mapToGlobal(QPoint((r.Left + r.Right) / 2, 12));
         };
-        QCOMPARE(form.Timer_SwitchTab->interval(), 100);
+        QCOMPARE(form.SelectColorPage()->Pipette().Timer_SwitchTab()->interval(), 100);
         QCursor::setPos(tabCenter(2));
-        form.PickDragMove(QCursor::pos());
-        QVERIFY(!form.Timer_SwitchTab->isActive());
+        form.SelectColorPage()->Pipette().PickDragMove(QCursor::pos());
+        QVERIFY(!form.SelectColorPage()->Pipette().Timer_SwitchTab()->isActive());
 
         QCursor::setPos(tabCenter(1));
-        form.PickDragMove(QCursor::pos());
-        QVERIFY(form.Timer_SwitchTab->isActive());
-        QTRY_COMPARE(form.TabStrip->ActiveTabIndex(), 1);
-        QCOMPARE(form.Notebook->currentWidget(), form.Page_EditImage);
-        QVERIFY(!form.Timer_SwitchTab->isActive());
+        form.SelectColorPage()->Pipette().PickDragMove(QCursor::pos());
+        QVERIFY(form.SelectColorPage()->Pipette().Timer_SwitchTab()->isActive());
+        QTRY_COMPARE(form.TabStrip()->ActiveTabIndex(), 1);
+        QCOMPARE(form.Notebook()->currentWidget(), form.ConvertImagePage());
+        QVERIFY(!form.SelectColorPage()->Pipette().Timer_SwitchTab()->isActive());
 
         // Released before the rest is over: nothing switches.
         QCursor::setPos(tabCenter(0));
-        form.PickDragMove(QCursor::pos());
-        form.PickDragEnd();
+        form.SelectColorPage()->Pipette().PickDragMove(QCursor::pos());
+        form.SelectColorPage()->Pipette().PickDragEnd();
         QTest::qWait(150);
-        QCOMPARE(form.TabStrip->ActiveTabIndex(), 1);
+        QCOMPARE(form.TabStrip()->ActiveTabIndex(), 1);
     }
 
     void EmptyPagePlaceholder()
     {
-        TForm_Main form(&platform);
-        form.TabStrip->SetActiveTabIndex(1);
+        TForm_Main form(platform);
+        form.TabStrip()->SetActiveTabIndex(1);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.PaintBox_ImgEmpty->Text(),
+        QCOMPARE(form.ConvertImagePage()->Placeholder()->Text(),
                  QStringLiteral("Click \u201COpen\u201D on the toolbar or drop image here"));
-        QCOMPARE(form.EmptyPagePicture.size(), QSize(102, 94));
-        const QImage image = form.PaintBox_ImgEmpty->grab().toImage();
+        QCOMPARE(form.ConvertImagePage()->EmptyPagePicture().size(), QSize(102, 94));
+        const QImage image = form.ConvertImagePage()->Placeholder()->grab().toImage();
         QCOMPARE(image.pixelColor(1, 1), QColor(0x99, 0x99, 0x99));
         // The picture sits centred, 24 pixels above the middle (its upper half is clear of the text).
         const int px = (image.width() - 102) / 2, py = (image.height() - 94) / 2 - 24;
@@ -640,9 +673,75 @@ private slots:
         QVERIFY(dark);
     }
 
+    // Translation files address controls as Form_Main.<Component>.<Property>; every translatable
+    // control must be found, once, by that name through the window's object tree.
+    void TranslatableControlsResolveByDottedName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        const struct {
+            const char* Name;
+            const char* Text;
+        } rows[] = {
+            {"Form_Main.CheckBox_AutoStartup.Caption", "Start Huebench at system startup"},
+            {"Form_Main.CheckBox_StayOnTop.Caption", "Stay on top of other windows"},
+            {"Form_Main.CheckBox_ColorInUpperCase.Caption", "HTML color in upper case"},
+            {"Form_Main.CheckBox_BestFit.Caption", "Open images in \u201CBest Fit\u201D mode"},
+            {"Form_Main.CheckBox_HandleCopyColor.Caption", "Use Ctrl+C+C to open color window"},
+            {"Form_Main.CheckBox_HandlePrintScreen.Caption", "Handle PrintScreen and Alt+PrintScreen keys"},
+            {"Form_Main.CheckBox_CaptureAlpha.Caption", "Capture transparency"},
+            {"Form_Main.Label_Language.Caption", "Language:"},
+            {"Form_Main.Label_Copyright.Caption", "Colors and screenshots for web and screen work"},
+            {"Form_Main.Label_URL.Caption", "huebench.org"},
+            {"Form_Main.Label_Translator.Caption", ""},
+            {"Form_Main.RadioButton_H.Caption", "H:"},
+            {"Form_Main.RadioButton_B.Caption", "B:"},
+            {"Form_Main.Button_Drag.Caption", "PICK COLOR"},
+            {"Form_Main.Button_Clipboard.Caption", "COPY TO CLIPBOARD"},
+            {"Form_Main.Button_Open.Hint", "Open... (Ctrl+O)"},
+            {"Form_Main.Button_Paste.Hint", "Paste (Ctrl+V)"},
+            {"Form_Main.Button_Close.Hint", "Close"},
+            {"Form_Main.Button_BestFit.Hint", "Best Fit (Num *)"},
+            {"Form_Main.MenuItem_Show.Caption", "Open Huebench"},
+            {"Form_Main.MenuItem_Exit.Caption", "Exit"},
+            {"Form_Main.TrayIcon.Hint", "Huebench"},
+        };
+        for (const auto& r : rows)
+            QTest::newRow(r.Name) << QString::fromLatin1(r.Name) << QString::fromUtf8(r.Text);
+    }
+    void TranslatableControlsResolveByDottedName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        TForm_Main form(platform);
+        const QStringList parts = name.split(QLatin1Char('.'));
+        QCOMPARE(parts.size(), 3);
+        QCOMPARE(parts[0], form.objectName());
+        const QList<QObject*> found = form.findChildren<QObject*>(parts[1]);
+        QCOMPARE(found.size(), 1);
+        QObject* control = found.first();
+        QString shown;
+        if (parts[2] == QLatin1String("Caption")) {
+            if (auto* button = qobject_cast<QAbstractButton*>(control))
+                shown = button->text();
+            else if (auto* label = qobject_cast<QLabel*>(control))
+                shown = label->text();
+            else if (auto* action = qobject_cast<QAction*>(control))
+                shown = action->text();
+            else
+                shown = control->property("Caption").toString();
+        } else if (parts[2] == QLatin1String("Hint")) {
+            if (auto* tray = qobject_cast<QSystemTrayIcon*>(control))
+                shown = tray->toolTip();
+            else
+                shown = control->property("Hint").toString();
+        }
+        QCOMPARE(shown, text);
+    }
+
     void MessageDialogLook()
     {
-        TForm_Main form(&platform);
+        TForm_Main form(platform);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         // Everything is measured while the dialog exists.

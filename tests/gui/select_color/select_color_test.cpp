@@ -1,10 +1,13 @@
 #include "app/color_page_widgets.h"
+#include "app/convert_image_page.h"
 #include "app/edit_page_widgets.h"
 #include "app/main_window.h"
+#include "app/pipette.h"
+#include "app/select_color_page.h"
 #include "controls/my_button.h"
 #include "controls/my_tabs.h"
-#include "platform/fake_platform.h"
-#include "platform/screen_pixels.h"
+#include "support/fake_platform.h"
+#include "support/find_child.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,17 +24,52 @@ using namespace huebench;
 
 namespace {
 
+TSelectColorPage& Page(const TForm_Main& f)
+{
+    return *f.SelectColorPage();
+}
+
+QLineEdit* Edit(const TForm_Main& f, const char* name)
+{
+    return Child<QLineEdit>(&f, name);
+}
+
+QRadioButton* Radio(const TForm_Main& f, const char* name)
+{
+    return Child<QRadioButton>(&f, name);
+}
+
+TColorShape* Shape(const TForm_Main& f, const char* name)
+{
+    return Child<TColorShape>(&f, name);
+}
+
+TLayeredImage* Image(const TForm_Main& f, const char* name)
+{
+    return Child<TLayeredImage>(&f, name);
+}
+
+TMyButton* Button(const TForm_Main& f, const char* name)
+{
+    return Child<TMyButton>(&f, name);
+}
+
+QComboBox* ColorCombo(const TForm_Main& f)
+{
+    return Child<QComboBox>(&f, "ComboBox_Color");
+}
+
 QString Fields(const TForm_Main& f)
 {
     QStringList parts;
-    for (QLineEdit* e : {f.Edit_H, f.Edit_S, f.Edit_V, f.Edit_R, f.Edit_G, f.Edit_B})
-        parts << e->text();
+    for (const char* name : {"Edit_H", "Edit_S", "Edit_V", "Edit_R", "Edit_G", "Edit_B"})
+        parts << Edit(f, name)->text();
     return parts.join(QLatin1Char(','));
 }
 
 QString Drawer(const TForm_Main& f)
 {
-    const TColorDrawer& d = *f.ColorDrawer;
+    const TColorDrawer& d = Page(f).ColorDrawer();
     return QStringLiteral("%1,%2,%3,%4,%5,%6").arg(d.H).arg(d.S).arg(d.V).arg(d.R).arg(d.G).arg(d.B);
 }
 
@@ -59,15 +97,10 @@ class SelectColorTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> dir;
     TFakePlatform platform;
-    TFakeScreenPixels screen;
+    TFakeScreenPixels& screen = platform.screen;
     QString iniPath;
 
-    std::unique_ptr<TForm_Main> MakeForm()
-    {
-        auto f = std::make_unique<TForm_Main>(&platform);
-        f->SetScreenPixels(&screen);
-        return f;
-    }
+    std::unique_ptr<TForm_Main> MakeForm() { return std::make_unique<TForm_Main>(platform); }
 
     // A point on the screen outside the window.
     static QPointF Outside(const TForm_Main& f)
@@ -77,9 +110,10 @@ class SelectColorTest : public QObject {
 
     static void MoveButton(TForm_Main& f, const QPointF& global)
     {
-        const QPointF local = f.Button_Drag->mapFromGlobal(global);
+        TMyButton* drag = Button(f, "Button_Drag");
+        const QPointF local = drag->mapFromGlobal(global);
         QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(f.Button_Drag, &move);
+        QApplication::sendEvent(drag, &move);
     }
 
 private slots:
@@ -98,21 +132,21 @@ private slots:
     void DefaultStartup()
     {
         auto f = MakeForm();
-        QCOMPARE(f->CurrentColor, BgrColor(0xB580ED));
-        QCOMPARE(f->StoredColor, BgrColor(0x9E69D6));
-        QCOMPARE(f->Shape_Color1->Color(), BgrColor(0xB580ED));
-        QCOMPARE(f->Shape_Color2->Color(), BgrColor(0x9E69D6));
+        QCOMPARE(Page(*f).CurrentColor(), BgrColor(0xB580ED));
+        QCOMPARE(Page(*f).StoredColor(), BgrColor(0x9E69D6));
+        QCOMPARE(Shape(*f, "Shape_Color1")->Color(), BgrColor(0xB580ED));
+        QCOMPARE(Shape(*f, "Shape_Color2")->Color(), BgrColor(0x9E69D6));
         QCOMPARE(Fields(*f), QStringLiteral("331,46,93,237,128,181"));
-        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("#ED80B5"));
-        QCOMPARE(f->ComboBox_Color->count(), 6);
-        QCOMPARE(f->ColorDrawer->Mode, 3);
-        QVERIFY(f->RadioButton_H->isChecked());
+        QCOMPARE(ColorCombo(*f)->currentText(), QStringLiteral("#ED80B5"));
+        QCOMPARE(ColorCombo(*f)->count(), 6);
+        QCOMPARE(Page(*f).ColorDrawer().Mode, 3);
+        QVERIFY(Radio(*f, "RadioButton_H")->isChecked());
         // The ring is centred on the cursor's base pixel, the bar marker on its row.
-        QCOMPARE(f->MapImage->LayerLocation(f->MapCursorLayer), QRect(117, 18, 15, 15));
-        QCOMPARE(f->BarImage->LayerLocation(f->BarCursorLayer), QRect(0, 23, 40, 9));
-        QCOMPARE(f->MapImage->geometry(), QRect(10, 18, 270, 270));
-        QCOMPARE(f->Button_Drag->geometry(), QRect(464, 24, 136, 32));
-        QCOMPARE(f->ComboBox_Color->geometry(), QRect(464, 259, 136, 23));
+        QCOMPARE(Image(*f, "MapImage")->LayerLocation(Page(*f).MapCursorLayer()), QRect(117, 18, 15, 15));
+        QCOMPARE(Image(*f, "BarImage")->LayerLocation(Page(*f).BarCursorLayer()), QRect(0, 23, 40, 9));
+        QCOMPARE(Image(*f, "MapImage")->geometry(), QRect(10, 18, 270, 270));
+        QCOMPARE(Button(*f, "Button_Drag")->geometry(), QRect(464, 24, 136, 32));
+        QCOMPARE(ColorCombo(*f)->geometry(), QRect(464, 259, 136, 23));
     }
 
     // The "Color" settings are read at start and never written, whatever the user changes.
@@ -125,12 +159,12 @@ private slots:
         out.close();
         {
             auto f = MakeForm();
-            QCOMPARE(f->CurrentColor, BgrColor(0xFF0000));
-            QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("rgb(0, 0, 255)"));
-            QCOMPARE(f->ComboBox_Color->itemText(2), QStringLiteral("rgba(0, 0, 255, .5)"));
-            SetField(f->Edit_G, QStringLiteral("9"));
-            f->Shape_Color1DblClick();
-            QVERIFY(f->ParseColorText(QStringLiteral("hsla(0, 100%, 50%, 0.25)"), true));
+            QCOMPARE(Page(*f).CurrentColor(), BgrColor(0xFF0000));
+            QCOMPARE(ColorCombo(*f)->currentText(), QStringLiteral("rgb(0, 0, 255)"));
+            QCOMPARE(ColorCombo(*f)->itemText(2), QStringLiteral("rgba(0, 0, 255, .5)"));
+            SetField(Edit(*f, "Edit_G"), QStringLiteral("9"));
+            Page(*f).Shape_Color1DblClick();
+            QVERIFY(Page(*f).ParseColorText(QStringLiteral("hsla(0, 100%, 50%, 0.25)"), true));
         }
         QFile in(iniPath);
         QVERIFY(in.open(QIODevice::ReadOnly));
@@ -148,55 +182,55 @@ private slots:
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         // Hue: 3, 36, then 360 taken as 0; the text stays until editing is done.
-        SetField(f->Edit_H, QString());
-        Type(f->Edit_H, QStringLiteral("3"));
-        QCOMPARE(f->ColorDrawer->H, 3);
-        Type(f->Edit_H, QStringLiteral("6"));
-        QCOMPARE(f->ColorDrawer->H, 36);
-        Type(f->Edit_H, QStringLiteral("0"));
-        QCOMPARE(f->ColorDrawer->H, 0);
-        QCOMPARE(f->Edit_H->text(), QStringLiteral("360"));
-        QTest::keyClick(f->Edit_H, Qt::Key_Return);
-        QCOMPARE(f->Edit_H->text(), QStringLiteral("0"));
+        SetField(Edit(*f, "Edit_H"), QString());
+        Type(Edit(*f, "Edit_H"), QStringLiteral("3"));
+        QCOMPARE(Page(*f).ColorDrawer().H, 3);
+        Type(Edit(*f, "Edit_H"), QStringLiteral("6"));
+        QCOMPARE(Page(*f).ColorDrawer().H, 36);
+        Type(Edit(*f, "Edit_H"), QStringLiteral("0"));
+        QCOMPARE(Page(*f).ColorDrawer().H, 0);
+        QCOMPARE(Edit(*f, "Edit_H")->text(), QStringLiteral("360"));
+        QTest::keyClick(Edit(*f, "Edit_H"), Qt::Key_Return);
+        QCOMPARE(Edit(*f, "Edit_H")->text(), QStringLiteral("0"));
 
         // 256 is refused: red keeps 25, and leaving the field shows it again.
-        SetField(f->Edit_R, QStringLiteral("256"));
-        QCOMPARE(f->ColorDrawer->R, 25);
-        QCOMPARE(f->Edit_R->text(), QStringLiteral("256"));
-        f->Edit_G->setFocus();
-        QCOMPARE(f->Edit_R->text(), QStringLiteral("25"));
+        SetField(Edit(*f, "Edit_R"), QStringLiteral("256"));
+        QCOMPARE(Page(*f).ColorDrawer().R, 25);
+        QCOMPARE(Edit(*f, "Edit_R")->text(), QStringLiteral("256"));
+        Edit(*f, "Edit_G")->setFocus();
+        QCOMPARE(Edit(*f, "Edit_R")->text(), QStringLiteral("25"));
 
         // Only digits are typed; minus, letters, paste and cut are dropped.
         QApplication::clipboard()->setText(QStringLiteral("77"));
-        SetField(f->Edit_B, QStringLiteral("1-a2"));
-        QTest::keyClick(f->Edit_B, Qt::Key_V, Qt::ControlModifier);
-        QTest::keyClick(f->Edit_B, Qt::Key_Insert, Qt::ShiftModifier);
-        QTest::keyClick(f->Edit_B, Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(f->Edit_B->text(), QStringLiteral("12"));
-        QCOMPARE(f->ColorDrawer->B, 12);
+        SetField(Edit(*f, "Edit_B"), QStringLiteral("1-a2"));
+        QTest::keyClick(Edit(*f, "Edit_B"), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(Edit(*f, "Edit_B"), Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(Edit(*f, "Edit_B"), Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(Edit(*f, "Edit_B")->text(), QStringLiteral("12"));
+        QCOMPARE(Page(*f).ColorDrawer().B, 12);
 
         // Up and Down step the drawer's value, clamped without wrapping, and select the text.
-        f->ColorDrawer->SetHue(359);
-        f->Edit_H->setFocus();
-        QTest::keyClick(f->Edit_H, Qt::Key_Up);
-        QCOMPARE(f->ColorDrawer->H, 359);
-        QCOMPARE(f->Edit_H->selectedText(), QStringLiteral("359"));
-        QTest::keyClick(f->Edit_H, Qt::Key_Down);
-        QCOMPARE(f->ColorDrawer->H, 358);
-        f->ColorDrawer->SetRed(0);
-        f->Edit_R->setFocus();
-        QTest::keyClick(f->Edit_R, Qt::Key_Down);
-        QCOMPARE(f->ColorDrawer->R, 0);
-        QCOMPARE(f->Edit_R->text(), QStringLiteral("0"));
+        Page(*f).ColorDrawer().SetHue(359);
+        Edit(*f, "Edit_H")->setFocus();
+        QTest::keyClick(Edit(*f, "Edit_H"), Qt::Key_Up);
+        QCOMPARE(Page(*f).ColorDrawer().H, 359);
+        QCOMPARE(Edit(*f, "Edit_H")->selectedText(), QStringLiteral("359"));
+        QTest::keyClick(Edit(*f, "Edit_H"), Qt::Key_Down);
+        QCOMPARE(Page(*f).ColorDrawer().H, 358);
+        Page(*f).ColorDrawer().SetRed(0);
+        Edit(*f, "Edit_R")->setFocus();
+        QTest::keyClick(Edit(*f, "Edit_R"), Qt::Key_Down);
+        QCOMPARE(Page(*f).ColorDrawer().R, 0);
+        QCOMPARE(Edit(*f, "Edit_R")->text(), QStringLiteral("0"));
 
         // One wheel notch forward, however large, focuses the field and raises value by one.
-        f->Edit_H->setFocus();
-        const int value = f->ColorDrawer->V;
-        QWheelEvent wheel(QPointF(5, 5), f->Edit_V->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 360),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(f->Edit_V, &wheel);
-        QCOMPARE(f->ColorDrawer->V, value + 1);
-        QCOMPARE(QApplication::focusWidget(), f->Edit_V);
+        Edit(*f, "Edit_H")->setFocus();
+        const int value = Page(*f).ColorDrawer().V;
+        QWheelEvent wheel(QPointF(5, 5), Edit(*f, "Edit_V")->mapToGlobal(QPointF(5, 5)), QPoint(),
+                          QPoint(0, 360), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Edit(*f, "Edit_V"), &wheel);
+        QCOMPARE(Page(*f).ColorDrawer().V, value + 1);
+        QCOMPARE(QApplication::focusWidget(), Edit(*f, "Edit_V"));
     }
 
     void EscapeInAField()
@@ -204,18 +238,18 @@ private slots:
         auto f = MakeForm();
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        SetField(f->Edit_S, QStringLiteral("12"));
-        QTest::keyClick(f->Edit_S, Qt::Key_Backspace);  // "1": saturation 1, text "1"
-        QCOMPARE(f->Edit_S->text(), QStringLiteral("1"));
+        SetField(Edit(*f, "Edit_S"), QStringLiteral("12"));
+        QTest::keyClick(Edit(*f, "Edit_S"), Qt::Key_Backspace);  // "1": saturation 1, text "1"
+        QCOMPARE(Edit(*f, "Edit_S")->text(), QStringLiteral("1"));
         // Typed text equal to the value: Escape asks the window to close (it hides to the tray).
-        QTest::keyClick(f->Edit_S, Qt::Key_Escape);
+        QTest::keyClick(Edit(*f, "Edit_S"), Qt::Key_Escape);
         QVERIFY(!f->isVisible());
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         // "07" differs from "7": Escape restores the value's text and keeps the window.
-        SetField(f->Edit_S, QStringLiteral("07"));
-        QTest::keyClick(f->Edit_S, Qt::Key_Escape);
-        QCOMPARE(f->Edit_S->text(), QStringLiteral("7"));
+        SetField(Edit(*f, "Edit_S"), QStringLiteral("07"));
+        QTest::keyClick(Edit(*f, "Edit_S"), Qt::Key_Escape);
+        QCOMPARE(Edit(*f, "Edit_S")->text(), QStringLiteral("7"));
         QVERIFY(f->isVisible());
     }
 
@@ -230,43 +264,46 @@ private slots:
                 old(s);
             };
         };
-        wrap(f->ColorDrawer->OnColorChange, colorChanges);
-        wrap(f->ColorDrawer->OnHsvChange, hsvChanges);
-        wrap(f->ColorDrawer->OnRgbChange, rgbChanges);
-        SetField(f->Edit_R, QStringLiteral("01"));  // Backspace empties (refused), then 0, then 01 = 1
-        QCOMPARE(f->ColorDrawer->R, 1);
+        wrap(Page(*f).ColorDrawer().OnColorChange, colorChanges);
+        wrap(Page(*f).ColorDrawer().OnHsvChange, hsvChanges);
+        wrap(Page(*f).ColorDrawer().OnRgbChange, rgbChanges);
+        SetField(Edit(*f, "Edit_R"),
+                 QStringLiteral("01"));  // Backspace empties (refused), then 0, then 01 = 1
+        QCOMPARE(Page(*f).ColorDrawer().R, 1);
         QCOMPARE(colorChanges, 2);
         QCOMPARE(hsvChanges, 2);
         QCOMPARE(rgbChanges, 0);
-        QCOMPARE(f->Edit_R->text(), QStringLiteral("01"));  // the typed field is not rewritten
-        QCOMPARE(f->Edit_H->text(), QString::number(f->ColorDrawer->H));
-        QCOMPARE(f->CurrentColor, MakeBgrColor(1, 128, 181));
-        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("#0180B5"));
+        QCOMPARE(Edit(*f, "Edit_R")->text(), QStringLiteral("01"));  // the typed field is not rewritten
+        QCOMPARE(Edit(*f, "Edit_H")->text(), QString::number(Page(*f).ColorDrawer().H));
+        QCOMPARE(Page(*f).CurrentColor(), MakeBgrColor(1, 128, 181));
+        QCOMPARE(ColorCombo(*f)->currentText(), QStringLiteral("#0180B5"));
 
         colorChanges = rgbChanges = 0;
-        SetField(f->Edit_H, QStringLiteral("120"));  // 1, 12, 120 after the empty text
+        SetField(Edit(*f, "Edit_H"), QStringLiteral("120"));  // 1, 12, 120 after the empty text
         QCOMPARE(colorChanges, 3);
         QCOMPARE(rgbChanges, 3);
-        QCOMPARE(
-            Fields(*f).section(QLatin1Char(','), 3),
-            QStringLiteral("%1,%2,%3").arg(f->ColorDrawer->R).arg(f->ColorDrawer->G).arg(f->ColorDrawer->B));
+        QCOMPARE(Fields(*f).section(QLatin1Char(','), 3), QStringLiteral("%1,%2,%3")
+                                                              .arg(Page(*f).ColorDrawer().R)
+                                                              .arg(Page(*f).ColorDrawer().G)
+                                                              .arg(Page(*f).ColorDrawer().B));
     }
 
     void ModesKeepTheColor()
     {
         auto f = MakeForm();
         const QString fields = Fields(*f);
-        for (QRadioButton* r : {f->RadioButton_R, f->RadioButton_G, f->RadioButton_B, f->RadioButton_S,
-                                f->RadioButton_V, f->RadioButton_H}) {
+        for (QRadioButton* r :
+             {Radio(*f, "RadioButton_R"), Radio(*f, "RadioButton_G"), Radio(*f, "RadioButton_B"),
+              Radio(*f, "RadioButton_S"), Radio(*f, "RadioButton_V"), Radio(*f, "RadioButton_H")}) {
             r->click();
-            QCOMPARE(f->ColorDrawer->Mode, std::uint8_t(r->property("Tag").toInt()));
+            QCOMPARE(Page(*f).ColorDrawer().Mode, std::uint8_t(r->property("Tag").toInt()));
             QCOMPARE(Fields(*f), fields);
-            QCOMPARE(f->CurrentColor, BgrColor(0xB580ED));
+            QCOMPARE(Page(*f).CurrentColor(), BgrColor(0xB580ED));
         }
-        f->RadioButton_R->click();
+        Radio(*f, "RadioButton_R")->click();
         // Red mode: blue across, green down, red on the bar.
-        QCOMPARE(f->MapImage->LayerLocation(f->MapCursorLayer), QRect(181, 127, 15, 15));
-        QCOMPARE(f->BarImage->LayerLocation(f->BarCursorLayer), QRect(0, 18 + 3, 40, 9));
+        QCOMPARE(Image(*f, "MapImage")->LayerLocation(Page(*f).MapCursorLayer()), QRect(181, 127, 15, 15));
+        QCOMPARE(Image(*f, "BarImage")->LayerLocation(Page(*f).BarCursorLayer()), QRect(0, 18 + 3, 40, 9));
     }
 
     void MapAndBarMouse()
@@ -275,35 +312,35 @@ private slots:
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         // Outside the base area nothing happens.
-        QTest::mousePress(f->MapImage, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
-        QVERIFY(!f->MapDragging);
-        QCOMPARE(f->ColorDrawer->MapX, 117);
-        QTest::mouseRelease(f->MapImage, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QTest::mousePress(Image(*f, "MapImage"), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QVERIFY(!Page(*f).MapDragging());
+        QCOMPARE(Page(*f).ColorDrawer().MapX, 117);
+        QTest::mouseRelease(Image(*f, "MapImage"), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
 
-        f->RadioButton_R->click();
-        QTest::mousePress(f->MapImage, Qt::LeftButton, Qt::NoModifier, QPoint(7 + 40, 7 + 60));
-        QVERIFY(f->MapDragging);
-        QCOMPARE(f->ColorDrawer->B, 40);
-        QCOMPARE(f->ColorDrawer->G, 195);
-        QCOMPARE(f->Edit_B->text(), QStringLiteral("40"));
-        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("#EDC328"));
+        Radio(*f, "RadioButton_R")->click();
+        QTest::mousePress(Image(*f, "MapImage"), Qt::LeftButton, Qt::NoModifier, QPoint(7 + 40, 7 + 60));
+        QVERIFY(Page(*f).MapDragging());
+        QCOMPARE(Page(*f).ColorDrawer().B, 40);
+        QCOMPARE(Page(*f).ColorDrawer().G, 195);
+        QCOMPARE(Edit(*f, "Edit_B")->text(), QStringLiteral("40"));
+        QCOMPARE(ColorCombo(*f)->currentText(), QStringLiteral("#EDC328"));
         // Dragged far outside: clamped to the edge.
-        QTest::mouseMove(f->MapImage, QPoint(900, -300));
-        QCOMPARE(f->ColorDrawer->MapX, 255);
-        QCOMPARE(f->ColorDrawer->MapY, 0);
-        QCOMPARE(f->MapImage->LayerLocation(f->MapCursorLayer), QRect(255, 0, 15, 15));
-        QTest::mouseRelease(f->MapImage, Qt::LeftButton, Qt::NoModifier, QPoint(900, -300));
-        QVERIFY(!f->MapDragging);
+        QTest::mouseMove(Image(*f, "MapImage"), QPoint(900, -300));
+        QCOMPARE(Page(*f).ColorDrawer().MapX, 255);
+        QCOMPARE(Page(*f).ColorDrawer().MapY, 0);
+        QCOMPARE(Image(*f, "MapImage")->LayerLocation(Page(*f).MapCursorLayer()), QRect(255, 0, 15, 15));
+        QTest::mouseRelease(Image(*f, "MapImage"), Qt::LeftButton, Qt::NoModifier, QPoint(900, -300));
+        QVERIFY(!Page(*f).MapDragging());
 
-        QTest::mousePress(f->BarImage, Qt::RightButton, Qt::NoModifier, QPoint(10, 50));
-        QVERIFY(!f->BarDragging);
-        QTest::mousePress(f->BarImage, Qt::LeftButton, Qt::NoModifier, QPoint(10, 7 + 100));
-        QCOMPARE(f->ColorDrawer->R, 155);
-        QCOMPARE(f->BarImage->LayerLocation(f->BarCursorLayer), QRect(0, 103, 40, 9));
-        QTest::mouseMove(f->BarImage, QPoint(10, 1000));
-        QCOMPARE(f->ColorDrawer->R, 0);
-        QTest::mouseRelease(f->BarImage, Qt::LeftButton, Qt::NoModifier, QPoint(10, 1000));
-        QCOMPARE(f->CurrentColor, MakeBgrColor(0, 255, 255));
+        QTest::mousePress(Image(*f, "BarImage"), Qt::RightButton, Qt::NoModifier, QPoint(10, 50));
+        QVERIFY(!Page(*f).BarDragging());
+        QTest::mousePress(Image(*f, "BarImage"), Qt::LeftButton, Qt::NoModifier, QPoint(10, 7 + 100));
+        QCOMPARE(Page(*f).ColorDrawer().R, 155);
+        QCOMPARE(Image(*f, "BarImage")->LayerLocation(Page(*f).BarCursorLayer()), QRect(0, 103, 40, 9));
+        QTest::mouseMove(Image(*f, "BarImage"), QPoint(10, 1000));
+        QCOMPARE(Page(*f).ColorDrawer().R, 0);
+        QTest::mouseRelease(Image(*f, "BarImage"), Qt::LeftButton, Qt::NoModifier, QPoint(10, 1000));
+        QCOMPARE(Page(*f).CurrentColor(), MakeBgrColor(0, 255, 255));
     }
 
     // A drag step on the map redraws the two ring positions, not the map; the bar is redrawn whole.
@@ -312,50 +349,50 @@ private slots:
         auto f = MakeForm();
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        f->RadioButton_G->click();
-        QTest::mousePress(f->MapImage, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        Radio(*f, "RadioButton_G")->click();
+        QTest::mousePress(Image(*f, "MapImage"), Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
         QCoreApplication::processEvents();
-        const long mapBefore = f->MapImage->ComposedPixels(), barBefore = f->BarImage->ComposedPixels();
-        QTest::mouseMove(f->MapImage, QPoint(104, 103));
-        QTRY_VERIFY(f->BarImage->ComposedPixels() > barBefore);
-        QVERIFY(f->MapImage->ComposedPixels() - mapBefore <= 19 * 18);
-        QVERIFY(f->BarImage->ComposedPixels() - barBefore >= 20 * 256);
+        const long mapBefore = Image(*f, "MapImage")->ComposedPixels(),
+                   barBefore = Image(*f, "BarImage")->ComposedPixels();
+        QTest::mouseMove(Image(*f, "MapImage"), QPoint(104, 103));
+        QTRY_VERIFY(Image(*f, "BarImage")->ComposedPixels() > barBefore);
+        QVERIFY(Image(*f, "MapImage")->ComposedPixels() - mapBefore <= 19 * 18);
+        QVERIFY(Image(*f, "BarImage")->ComposedPixels() - barBefore >= 20 * 256);
         // What is shown is the base with the overlay blended by its alpha and the ring on top.
-        const TBitmap32& shown = f->MapImage->Buffer();
+        const TBitmap32& shown = Image(*f, "MapImage")->Buffer();
         QCOMPARE(shown.Pixel(6, 6), 0xFFA0A0A0u);
-        QTest::mouseRelease(f->MapImage, Qt::LeftButton, Qt::NoModifier, QPoint(104, 103));
+        QTest::mouseRelease(Image(*f, "MapImage"), Qt::LeftButton, Qt::NoModifier, QPoint(104, 103));
     }
 
     void Swatches()
     {
         auto f = MakeForm();
         // The upper swatch's double click only stores the current color.
-        f->Shape_Color1DblClick();
-        QCOMPARE(f->StoredColor, BgrColor(0xB580ED));
-        QCOMPARE(f->Shape_Color2->Color(), BgrColor(0xB580ED));
-        QCOMPARE(f->ColorDrawer->R, 237);
+        Page(*f).Shape_Color1DblClick();
+        QCOMPARE(Page(*f).StoredColor(), BgrColor(0xB580ED));
+        QCOMPARE(Shape(*f, "Shape_Color2")->Color(), BgrColor(0xB580ED));
+        QCOMPARE(Page(*f).ColorDrawer().R, 237);
 
-        f->StoredColor = MakeBgrColor(18, 52, 86);
-        f->Shape_Color2->SetColor(f->StoredColor);
-        QTest::mouseDClick(f->Shape_Color2, Qt::LeftButton);
-        QCOMPARE(f->CurrentColor, MakeBgrColor(18, 52, 86));
-        QCOMPARE(f->Shape_Color1->Color(), MakeBgrColor(18, 52, 86));
+        Page(*f).SetStoredColor(MakeBgrColor(18, 52, 86));
+        QTest::mouseDClick(Shape(*f, "Shape_Color2"), Qt::LeftButton);
+        QCOMPARE(Page(*f).CurrentColor(), MakeBgrColor(18, 52, 86));
+        QCOMPARE(Shape(*f, "Shape_Color1")->Color(), MakeBgrColor(18, 52, 86));
         QCOMPARE(Fields(*f), QStringLiteral("210,79,34,18,52,86"));
-        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("#123456"));
-        QCOMPARE(f->MapImage->LayerLocation(f->MapCursorLayer).topLeft(),
-                 QPoint(f->ColorDrawer->MapX, f->ColorDrawer->MapY));
+        QCOMPARE(ColorCombo(*f)->currentText(), QStringLiteral("#123456"));
+        QCOMPARE(Image(*f, "MapImage")->LayerLocation(Page(*f).MapCursorLayer()).topLeft(),
+                 QPoint(Page(*f).ColorDrawer().MapX, Page(*f).ColorDrawer().MapY));
 
         // Drops go from one swatch to the other only.
-        QVERIFY(f->Shape_ColorDragOver(f->Shape_Color2, f->Shape_Color1));
-        QVERIFY(f->Shape_ColorDragOver(f->Shape_Color1, f->Shape_Color2));
-        QVERIFY(!f->Shape_ColorDragOver(f->Shape_Color1, f->Shape_Color1));
-        QVERIFY(!f->Shape_ColorDragOver(f->Shape_Color2, nullptr));
-        QVERIFY(!f->Shape_ColorDragOver(f->Shape_Color2, f->Edit_R));
-        f->ColorDrawer->SetRed(200);
-        f->Shape_ColorDragDrop(f->Shape_Color2, f->Shape_Color1);
-        QCOMPARE(f->StoredColor, MakeBgrColor(200, 52, 86));
-        f->Shape_ColorDragDrop(f->Shape_Color1, f->Shape_Color1);  // refused
-        QCOMPARE(f->CurrentColor, MakeBgrColor(200, 52, 86));
+        QVERIFY(Page(*f).Shape_ColorDragOver(Shape(*f, "Shape_Color2"), Shape(*f, "Shape_Color1")));
+        QVERIFY(Page(*f).Shape_ColorDragOver(Shape(*f, "Shape_Color1"), Shape(*f, "Shape_Color2")));
+        QVERIFY(!Page(*f).Shape_ColorDragOver(Shape(*f, "Shape_Color1"), Shape(*f, "Shape_Color1")));
+        QVERIFY(!Page(*f).Shape_ColorDragOver(Shape(*f, "Shape_Color2"), nullptr));
+        QVERIFY(!Page(*f).Shape_ColorDragOver(Shape(*f, "Shape_Color2"), Edit(*f, "Edit_R")));
+        Page(*f).ColorDrawer().SetRed(200);
+        Page(*f).Shape_ColorDragDrop(Shape(*f, "Shape_Color2"), Shape(*f, "Shape_Color1"));
+        QCOMPARE(Page(*f).StoredColor(), MakeBgrColor(200, 52, 86));
+        Page(*f).Shape_ColorDragDrop(Shape(*f, "Shape_Color1"), Shape(*f, "Shape_Color1"));  // refused
+        QCOMPARE(Page(*f).CurrentColor(), MakeBgrColor(200, 52, 86));
     }
 
     void ColorBox()
@@ -363,44 +400,44 @@ private slots:
         auto f = MakeForm();
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        QComboBox* box = f->ComboBox_Color;
+        QComboBox* box = ColorCombo(*f);
         // Picking the rgb item remembers rgb; later color changes show the rgb text.
         box->setCurrentIndex(1);
-        QCOMPARE(f->SelectedNotation, 1);
-        f->ColorDrawer->SetBlue(0);
+        QCOMPARE(Page(*f).SelectedNotation(), 1);
+        Page(*f).ColorDrawer().SetBlue(0);
         QCOMPARE(box->currentText(), QStringLiteral("rgb(237, 128, 0)"));
 
         // A typed list text in other letter case selects that notation without parsing.
-        f->ColorDrawer->SetColor(MakeColor32(0, 0, 255));
-        f->ColorDrawerColorChange();
+        Page(*f).ColorDrawer().SetColor(MakeColor32(0, 0, 255));
+        Page(*f).ColorDrawerColorChange();
         box->setCurrentIndex(0);
-        QCOMPARE(f->SelectedNotation, 0);
+        QCOMPARE(Page(*f).SelectedNotation(), 0);
         box->setEditText(QStringLiteral(" RGB(0, 0, 255) "));
-        QCOMPARE(f->SelectedNotation, 1);
+        QCOMPARE(Page(*f).SelectedNotation(), 1);
         QCOMPARE(box->currentText(), QStringLiteral(" RGB(0, 0, 255) "));
         // Other text is parsed; the list is rebuilt without selecting, the typed text stays.
         box->lineEdit()->setText(QStringLiteral("red"));
-        QCOMPARE(f->CurrentColor, BgrColor(0x0000FF));
+        QCOMPARE(Page(*f).CurrentColor(), BgrColor(0x0000FF));
         QCOMPARE(box->currentText(), QStringLiteral("red"));
         QCOMPARE(box->itemText(0), QStringLiteral("#FF0000"));
         QCOMPARE(Fields(*f), QStringLiteral("0,100,100,255,0,0"));
         // Copy takes exactly what the box shows.
-        f->Button_ClipboardClick();
+        Page(*f).Button_ClipboardClick();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("red"));
         box->lineEdit()->setText(QStringLiteral("rgba(1, 2, 3, .5)"));
-        QCOMPARE(f->AlphaText, QStringLiteral(".5"));
-        QCOMPARE(f->SelectedNotation, 2);
+        QCOMPARE(Page(*f).AlphaText(), QStringLiteral(".5"));
+        QCOMPARE(Page(*f).SelectedNotation(), 2);
         QCOMPARE(box->itemText(2), QStringLiteral("rgba(1, 2, 3, 1)"));  // rebuilt before the alpha was set
-        QTest::mouseClick(f->Button_Clipboard, Qt::LeftButton);
+        QTest::mouseClick(Button(*f, "Button_Clipboard"), Qt::LeftButton);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("rgba(1, 2, 3, .5)"));
         // Unrecognised text stays and changes nothing.
         box->lineEdit()->setText(QStringLiteral("light gray"));
-        QCOMPARE(f->CurrentColor, MakeBgrColor(1, 2, 3));
+        QCOMPARE(Page(*f).CurrentColor(), MakeBgrColor(1, 2, 3));
 
         // The upper-case setting changes only the # item.
-        f->ColorDrawer->SetColor(MakeColor32(0xED, 0x80, 0xB5));
-        f->ColorDrawerColorChange();
-        f->CheckBox_ColorInUpperCase->setChecked(false);
+        Page(*f).ColorDrawer().SetColor(MakeColor32(0xED, 0x80, 0xB5));
+        Page(*f).ColorDrawerColorChange();
+        Child<QCheckBox>(f.get(), "CheckBox_ColorInUpperCase")->setChecked(false);
         QCOMPARE(box->itemText(0), QStringLiteral("#ed80b5"));
         QCOMPARE(box->itemText(5), QStringLiteral("$B580ED"));
         QCOMPARE(box->currentText(), QStringLiteral("rgba(237, 128, 181, .5)"));
@@ -421,31 +458,31 @@ private slots:
             {QStringLiteral("0000FF"), MakeBgrColor(255, 0, 0), 5},  // after the $ notation: read blue-first
         };
         for (const Case& c : cases) {
-            QVERIFY2(f->ParseColorText(c.text, true), qPrintable(c.text));
-            QCOMPARE(f->CurrentColor, c.color);
-            QCOMPARE(int(f->SelectedNotation), c.notation);
-            QCOMPARE(f->ColorDrawer->GetColor(), ToColor32(c.color));
+            QVERIFY2(Page(*f).ParseColorText(c.text, true), qPrintable(c.text));
+            QCOMPARE(Page(*f).CurrentColor(), c.color);
+            QCOMPARE(int(Page(*f).SelectedNotation()), c.notation);
+            QCOMPARE(Page(*f).ColorDrawer().GetColor(), ToColor32(c.color));
         }
-        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("$0000FF"));
-        QVERIFY(!f->ParseColorText(QStringLiteral("rgb(300, 0, 0)"), true));
-        QCOMPARE(f->CurrentColor, MakeBgrColor(255, 0, 0));
+        QCOMPARE(ColorCombo(*f)->currentText(), QStringLiteral("$0000FF"));
+        QVERIFY(!Page(*f).ParseColorText(QStringLiteral("rgb(300, 0, 0)"), true));
+        QCOMPARE(Page(*f).CurrentColor(), MakeBgrColor(255, 0, 0));
     }
 
     void PickWithoutMovingChangesNothing()
     {
         auto f = MakeForm();
-        SetField(f->Edit_H, QStringLiteral("210"));
+        SetField(Edit(*f, "Edit_H"), QStringLiteral("210"));
         const QString fields = Fields(*f), drawer = Drawer(*f);
-        const BgrColor color = f->CurrentColor;
-        QTest::mousePress(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-        QVERIFY(f->IsPicking());
-        QTest::mouseRelease(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-        QVERIFY(!f->IsPicking());
+        const BgrColor color = Page(*f).CurrentColor();
+        QTest::mousePress(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QVERIFY(Page(*f).Pipette().IsPicking());
+        QTest::mouseRelease(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QVERIFY(!Page(*f).Pipette().IsPicking());
         QCOMPARE(Fields(*f), fields);
         QCOMPARE(Drawer(*f), drawer);
-        QCOMPARE(f->CurrentColor, color);
+        QCOMPARE(Page(*f).CurrentColor(), color);
         QCOMPARE(screen.Reads, 0);
-        QCOMPARE(f->TabStrip->ActiveTabIndex(), 0);
+        QCOMPARE(f->TabStrip()->ActiveTabIndex(), 0);
     }
 
     void PickOutsideTheWindow()
@@ -453,39 +490,39 @@ private slots:
         auto f = MakeForm();
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        const TBitmap32 icon = f->Button_Drag->Icon();
-        QTest::mousePress(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-        QVERIFY(HasState(f->Button_Drag->State(), TMyButtonState::bsDown));
+        const TBitmap32 icon = Button(*f, "Button_Drag")->Icon();
+        QTest::mousePress(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QVERIFY(HasState(Button(*f, "Button_Drag")->State(), TMyButtonState::bsDown));
         QVERIFY(QApplication::overrideCursor());
-        QVERIFY(f->Button_Drag->Icon() != icon);
+        QVERIFY(Button(*f, "Button_Drag")->Icon() != icon);
         MoveButton(*f, Outside(*f));
         QVERIFY(screen.IsOpen);
-        QCOMPARE(f->CurrentColor, kPicked);
-        QCOMPARE(f->Shape_Color1->Color(), kPicked);
-        QVERIFY(!f->PickPreview->isHidden());
-        QCOMPARE(f->PickPreview->Color(), kPicked);
+        QCOMPARE(Page(*f).CurrentColor(), kPicked);
+        QCOMPARE(Shape(*f, "Shape_Color1")->Color(), kPicked);
+        QVERIFY(!f->ConvertImagePage()->PickPreview()->isHidden());
+        QCOMPARE(f->ConvertImagePage()->PickPreview()->Color(), kPicked);
         QCOMPARE(Fields(*f), QStringLiteral("210,79,34,18,52,86"));
-        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("#123456"));
+        QCOMPARE(ColorCombo(*f)->currentText(), QStringLiteral("#123456"));
         // The drawer is untouched while picking, and typing does not reach it.
-        QCOMPARE(f->ColorDrawer->R, 237);
-        f->Edit_R->setText(QStringLiteral("5"));
-        QCOMPARE(f->ColorDrawer->R, 237);
+        QCOMPARE(Page(*f).ColorDrawer().R, 237);
+        Edit(*f, "Edit_R")->setText(QStringLiteral("5"));
+        QCOMPARE(Page(*f).ColorDrawer().R, 237);
         MoveButton(*f, Outside(*f));
-        QCOMPARE(f->Edit_R->text(), QStringLiteral("18"));
+        QCOMPARE(Edit(*f, "Edit_R")->text(), QStringLiteral("18"));
 
-        QTest::mouseRelease(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-        QVERIFY(!f->IsPicking());
+        QTest::mouseRelease(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QVERIFY(!Page(*f).Pipette().IsPicking());
         QVERIFY(!screen.IsOpen);
         QVERIFY(!QApplication::overrideCursor());
-        QVERIFY(f->Button_Drag->Icon() == icon);
-        QVERIFY(f->PickPreview->isHidden());
+        QVERIFY(Button(*f, "Button_Drag")->Icon() == icon);
+        QVERIFY(f->ConvertImagePage()->PickPreview()->isHidden());
         QCOMPARE(Drawer(*f), QStringLiteral("210,79,34,18,52,86"));
-        QCOMPARE(f->MapImage->LayerLocation(f->MapCursorLayer).topLeft(),
-                 QPoint(f->ColorDrawer->MapX, f->ColorDrawer->MapY));
-        QCOMPARE(f->TabStrip->ActiveTabIndex(), 0);
+        QCOMPARE(Image(*f, "MapImage")->LayerLocation(Page(*f).MapCursorLayer()).topLeft(),
+                 QPoint(Page(*f).ColorDrawer().MapX, Page(*f).ColorDrawer().MapY));
+        QCOMPARE(f->TabStrip()->ActiveTabIndex(), 0);
         // The fields work again.
-        SetField(f->Edit_R, QStringLiteral("5"));
-        QCOMPARE(f->ColorDrawer->R, 5);
+        SetField(Edit(*f, "Edit_R"), QStringLiteral("5"));
+        QCOMPARE(Page(*f).ColorDrawer().R, 5);
     }
 
     void PickBackOverTheWindowKeepsTheDrawerColor()
@@ -493,16 +530,16 @@ private slots:
         auto f = MakeForm();
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        QTest::mousePress(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QTest::mousePress(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
         MoveButton(*f, Outside(*f));
-        QCOMPARE(f->CurrentColor, kPicked);
-        MoveButton(*f, f->Edit_R->mapToGlobal(QPointF(3, 3)));
-        QVERIFY(f->PickPreview->isHidden());
-        QCOMPARE(f->CurrentColor, BgrColor(0xB580ED));
+        QCOMPARE(Page(*f).CurrentColor(), kPicked);
+        MoveButton(*f, Edit(*f, "Edit_R")->mapToGlobal(QPointF(3, 3)));
+        QVERIFY(f->ConvertImagePage()->PickPreview()->isHidden());
+        QCOMPARE(Page(*f).CurrentColor(), BgrColor(0xB580ED));
         QCOMPARE(Fields(*f), QStringLiteral("331,46,93,237,128,181"));
-        QTest::mouseRelease(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-        QCOMPARE(f->CurrentColor, BgrColor(0xB580ED));
-        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("#ED80B5"));
+        QTest::mouseRelease(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QCOMPARE(Page(*f).CurrentColor(), BgrColor(0xB580ED));
+        QCOMPARE(ColorCombo(*f)->currentText(), QStringLiteral("#ED80B5"));
     }
 
     void EscapeAndOtherButtonsEndAPick()
@@ -510,31 +547,31 @@ private slots:
         auto f = MakeForm();
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        const TBitmap32 icon = f->Button_Drag->Icon();
-        QTest::mousePress(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        const TBitmap32 icon = Button(*f, "Button_Drag")->Icon();
+        QTest::mousePress(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
         MoveButton(*f, Outside(*f));
-        QCOMPARE(f->CurrentColor, kPicked);
+        QCOMPARE(Page(*f).CurrentColor(), kPicked);
         QTest::keyClick(f.get(), Qt::Key_Escape);
-        QVERIFY(!f->IsPicking());
-        QVERIFY(f->PickCancelled);
+        QVERIFY(!Page(*f).Pipette().IsPicking());
+        QVERIFY(Page(*f).Pipette().PickCancelled());
         QVERIFY(f->isVisible());  // Escape ended the pick, it did not hide the window
-        QCOMPARE(f->CurrentColor, BgrColor(0xB580ED));
+        QCOMPARE(Page(*f).CurrentColor(), BgrColor(0xB580ED));
         QCOMPARE(Fields(*f), QStringLiteral("331,46,93,237,128,181"));
-        QCOMPARE(f->ComboBox_Color->currentText(), QStringLiteral("#ED80B5"));
+        QCOMPARE(ColorCombo(*f)->currentText(), QStringLiteral("#ED80B5"));
         QVERIFY(!QApplication::overrideCursor());
-        QVERIFY(f->Button_Drag->Icon() == icon);
+        QVERIFY(Button(*f, "Button_Drag")->Icon() == icon);
         // The left button's own release afterwards finds no pick.
-        QTest::mouseRelease(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-        QCOMPARE(f->CurrentColor, BgrColor(0xB580ED));
+        QTest::mouseRelease(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QCOMPARE(Page(*f).CurrentColor(), BgrColor(0xB580ED));
 
         // A right-button release during a left-button pick ends it and takes the color.
-        QTest::mousePress(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-        QTest::mousePress(f->Button_Drag, Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
-        QVERIFY(f->IsPicking());
+        QTest::mousePress(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QTest::mousePress(Button(*f, "Button_Drag"), Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
+        QVERIFY(Page(*f).Pipette().IsPicking());
         MoveButton(*f, Outside(*f));
-        QTest::mouseRelease(f->Button_Drag, Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
-        QVERIFY(!f->IsPicking());
-        QCOMPARE(f->ColorDrawer->GetColor(), ToColor32(kPicked));
+        QTest::mouseRelease(Button(*f, "Button_Drag"), Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
+        QVERIFY(!Page(*f).Pipette().IsPicking());
+        QCOMPARE(Page(*f).ColorDrawer().GetColor(), ToColor32(kPicked));
     }
 
     // Destroying the window moves the focus out of a field while the renderer is going away, and
@@ -545,10 +582,10 @@ private slots:
             auto f = MakeForm();
             f->show();
             QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-            SetField(f->Edit_R, QStringLiteral("12"));
-            QCOMPARE(QApplication::focusWidget(), f->Edit_R);
+            SetField(Edit(*f, "Edit_R"), QStringLiteral("12"));
+            QCOMPARE(QApplication::focusWidget(), Edit(*f, "Edit_R"));
             if (picking) {
-                QTest::mousePress(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+                QTest::mousePress(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
                 MoveButton(*f, Outside(*f));
             }
             f.reset();
@@ -562,25 +599,24 @@ private slots:
         auto f = MakeForm();
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        auto* view = new QWidget(f->Page_EditImage);
-        view->setGeometry(20, 60, 200, 100);
-        view->show();
-        f->PickImageViewport = view;
-        QTest::mousePress(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-        f->TabStrip->SetActiveTabIndex(1);  // as the delayed switch would
-        QCOMPARE(f->Notebook->currentWidget(), f->Page_EditImage);
+        auto* view = new QWidget;
+        f->ConvertImagePage()->SetImageView(view);
+        f->ConvertImagePage()->ShowImageView(true);
+        QTest::mousePress(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        f->TabStrip()->SetActiveTabIndex(1);  // as the delayed switch would
+        QCOMPARE(f->Notebook()->currentWidget(), f->ConvertImagePage());
         screen.Color = [](const QPointF&) { return std::optional<BgrColor>(0x00FF00); };
         MoveButton(*f, view->mapToGlobal(QPointF(10, 10)));
-        QVERIFY(!f->PickPreview->isHidden());
-        QCOMPARE(f->CurrentColor, BgrColor(0x00FF00));
+        QVERIFY(!f->ConvertImagePage()->PickPreview()->isHidden());
+        QCOMPARE(Page(*f).CurrentColor(), BgrColor(0x00FF00));
         // Elsewhere over the window the drawer's color shows.
-        MoveButton(*f, view->mapToGlobal(QPointF(10, 150)));
-        QVERIFY(f->PickPreview->isHidden());
-        QCOMPARE(f->CurrentColor, BgrColor(0xB580ED));
-        MoveButton(*f, view->mapToGlobal(QPointF(199, 99)));
-        QTest::mouseRelease(f->Button_Drag, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-        QCOMPARE(f->TabStrip->ActiveTabIndex(), 0);
-        QCOMPARE(f->CurrentColor, BgrColor(0x00FF00));
+        MoveButton(*f, view->mapToGlobal(QPointF(10, -20)));  // on the toolbar
+        QVERIFY(f->ConvertImagePage()->PickPreview()->isHidden());
+        QCOMPARE(Page(*f).CurrentColor(), BgrColor(0xB580ED));
+        MoveButton(*f, view->mapToGlobal(QPointF(view->width() - 1, view->height() - 1)));
+        QTest::mouseRelease(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QCOMPARE(f->TabStrip()->ActiveTabIndex(), 0);
+        QCOMPARE(Page(*f).CurrentColor(), BgrColor(0x00FF00));
         QCOMPARE(Fields(*f), QStringLiteral("120,100,100,0,255,0"));
     }
 };

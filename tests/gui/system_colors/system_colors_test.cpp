@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QtTest>
+#include <optional>
 
 using namespace huebench;
 
@@ -16,7 +17,8 @@ private slots:
         QPalette pal = QApplication::palette();
         pal.setColor(QPalette::Active, QPalette::Button, QColor(10, 20, 30));
         QApplication::setPalette(pal);
-        InstallDesktopSystemColors();
+        std::optional<TSystemColors> desktop;
+        desktop.emplace();
 
         TColorPageModel page;
         page.Color = 0xB580ED;
@@ -28,7 +30,9 @@ private slots:
         QCOMPARE(ToColor32(page.Color), MakeColor32(200, 100, 50));
         // Indices without a palette counterpart keep the built-in defaults.
         QCOMPARE(ToColor32(0x80000002u), ToColor32(DefaultSystemColor(2)));
-        SetSystemColorProvider(nullptr);
+        // Gone with its owner: the built-in table answers again.
+        desktop.reset();
+        QCOMPARE(ToColor32(page.Color), ToColor32(DefaultSystemColor(15)));
     }
 };
 

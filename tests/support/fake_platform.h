@@ -1,10 +1,32 @@
 #pragma once
 // A scripted desktop for tests: every answer is a field the test sets, every change is recorded.
-#include <QList>
-
 #include "platform/platform.h"
+#include "platform/screen_pixels.h"
+
+#include <QList>
+#include <functional>
 
 namespace huebench {
+
+// A scripted screen for tests: a color per point, a default elsewhere, and a count of reads.
+class TFakeScreenPixels : public TScreenPixels {
+public:
+    std::function<std::optional<BgrColor>(const QPointF&)> Color;
+    bool IsOpen = false;
+    int Opens = 0, Reads = 0;
+    bool Open() override
+    {
+        IsOpen = true;
+        ++Opens;
+        return true;
+    }
+    void Close() override { IsOpen = false; }
+    std::optional<BgrColor> PixelAt(const QPointF& globalPos) override
+    {
+        ++Reads;
+        return Color ? Color(globalPos) : std::nullopt;
+    }
+};
 
 class TFakePlatform : public TPlatform {
 public:
@@ -18,6 +40,7 @@ public:
     double dpi = 96.0;
     bool trayAvailable = true;
     QList<QUrl> openedUrls;
+    TFakeScreenPixels screen;
 
     QString ExecutablePath() const override { return executablePath; }
     QStringList Arguments() const override { return arguments; }
@@ -51,6 +74,7 @@ public:
         openedUrls.append(url);
         return true;
     }
+    TScreenPixels& ScreenPixels() override { return screen; }
 };
 
 }  // namespace huebench

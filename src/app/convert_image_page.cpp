@@ -1,18 +1,18 @@
-// The Convert Image page: its toolbar, the empty-page placeholder, page switching and the timers.
-#include <QComboBox>
+// The Convert Image page: its toolbar, the empty-page placeholder and the zoom buttons' press and hold.
+#include "app/convert_image_page.h"
+
+#include "app/edit_page_widgets.h"
+#include "app/resource_strings.h"
+#include "controls/my_button.h"
+#include "resources/embedded_images.h"
+#include "settings/settings_keys.h"
+
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-
-#include "app/edit_page_widgets.h"
-#include "app/main_window.h"
-#include "app/resource_strings.h"
-#include "controls/my_button.h"
-#include "controls/my_tabs.h"
-#include "resources/embedded_images.h"
 
 namespace huebench {
 
@@ -88,40 +88,52 @@ void TPickPreview::paintEvent(QPaintEvent*)
     p.drawRect(shape.adjusted(0, 0, -1, -1));
 }
 
-// ---- page layout ----
+// ---- the page ----
 
-void TForm_Main::CreateEditImagePage()
+TConvertImagePage::TConvertImagePage(QWidget* parent) : QWidget(parent)
 {
-    auto* layout = new QVBoxLayout(Page_EditImage);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    setObjectName(QStringLiteral("Page_EditImage"));
+    timer_Zoom_ = new QTimer(this);
+    timer_Zoom_->setObjectName(QStringLiteral("Timer_Zoom"));
+    timer_Zoom_->setInterval(500);
+    CreateControls();
+    BuildToolbar();
+}
 
-    Panel_Buttons = new QWidget(Page_EditImage);
+void TConvertImagePage::CreateControls()
+{
+    layout_ = new QVBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+
+    Panel_Buttons = new QWidget(this);
     Panel_Buttons->setObjectName(QStringLiteral("Panel_Buttons"));
     Panel_Buttons->setFixedHeight(38);
     auto* row = new QHBoxLayout(Panel_Buttons);
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(0);
-    layout->addWidget(Panel_Buttons);
+    layout_->addWidget(Panel_Buttons);
 
-    Panel_ImageBound = new QFrame(Page_EditImage);
+    Panel_ImageBound = new QFrame(this);
     Panel_ImageBound->setObjectName(QStringLiteral("Panel_ImageBound"));
     Panel_ImageBound->setFixedHeight(1);
     Panel_ImageBound->setAutoFillBackground(true);
     QPalette pal = Panel_ImageBound->palette();
     pal.setColor(QPalette::Window, FromBgr(0x8C8C8C));
     Panel_ImageBound->setPalette(pal);
-    layout->addWidget(Panel_ImageBound);
+    layout_->addWidget(Panel_ImageBound);
 
-    PaintBox_ImgEmpty = new TEmptyPageBox(Page_EditImage);
+    PaintBox_ImgEmpty = new TEmptyPageBox(this);
     PaintBox_ImgEmpty->setObjectName(QStringLiteral("PaintBox_ImgEmpty"));
     PaintBox_ImgEmpty->SetText(
         ResourceString("main.str_openimage", "Click \u201COpen\u201D on the toolbar or drop image here"));
+    emptyPagePicture_ = QPixmap::fromImage(LoadResourceImage("folder-large"));
+    PaintBox_ImgEmpty->SetPicture(emptyPagePicture_);
     PaintBox_ImgEmpty->OnDblClick = [this] { PaintBox_ImgEmptyDblClick(); };
-    layout->addWidget(PaintBox_ImgEmpty, 1);
+    layout_->addWidget(PaintBox_ImgEmpty, 1);
 }
 
-void TForm_Main::BuildToolbar()
+void TConvertImagePage::BuildToolbar()
 {
     using S = TMyButtonState;
     struct TToolButton {
@@ -133,42 +145,42 @@ void TForm_Main::BuildToolbar()
         const char* HintResource;
         const char* Hint;
         const char* Icon;
-        void (TForm_Main::*Click)();
+        void (TConvertImagePage::*Click)();  // none yet: the button stays disabled
     };
     const TMyButtonStates first = S::bsGrouped | S::bsFirst;
     const TMyButtonStates last = S::bsGrouped | S::bsLast;
     const TMyButtonStates middle = TMyButtonStates(S::bsGrouped);
     const TToolButton left[] = {
         {&Button_Open, "Button_Open", 29, false, first, "main.button_open", "Open... (Ctrl+O)", "button-open",
-         &TForm_Main::OpenImage},
-        {&Button_Save, "Button_Save", 30, false, last, "main.button_save", "Save As... (Ctrl+S)", "button-save",
-         &TForm_Main::SaveImageAs},
+         nullptr},
+        {&Button_Save, "Button_Save", 30, false, last, "main.button_save", "Save As... (Ctrl+S)",
+         "button-save", nullptr},
         {&Button_Copy, "Button_Copy", 29, true, first, "main.button_copy", "Copy (Ctrl+C)", "button-copy",
-         &TForm_Main::CopyImage},
-        {&Button_Paste, "Button_Paste", 30, false, last, "main.button_paste", "Paste (Ctrl+V)", "button-paste",
-         &TForm_Main::PasteImage},
+         nullptr},
+        {&Button_Paste, "Button_Paste", 30, false, last, "main.button_paste", "Paste (Ctrl+V)",
+         "button-paste", nullptr},
         {&Button_Crop, "Button_Crop", 29, true, first, "main.button_crop", "Trim / Crop", "button-crop",
-         &TForm_Main::CropOrTrim},
+         nullptr},
         {&Button_Resize, "Button_Resize", 30, false, last, "main.button_resize", "Resize", "button-resize",
-         &TForm_Main::ResizeImage},
+         nullptr},
         {&Button_Rotate, "Button_Rotate", 29, true, first, "main.button_rotate", "Rotate", "button-rotate",
-         &TForm_Main::RotateImage},
+         nullptr},
         {&Button_FlipHorz, "Button_FlipHorz", 29, false, middle, "main.button_fliphorz", "Flip Horizontally",
-         "button-flip-horz", &TForm_Main::FlipImageHorz},
+         "button-flip-horz", nullptr},
         {&Button_FlipVert, "Button_FlipVert", 30, false, last, "main.button_flipvert", "Flip Vertically",
-         "button-flip-vert", &TForm_Main::FlipImageVert},
+         "button-flip-vert", nullptr},
         {&Button_Close, "Button_Close", 30, true, 0, "main.button_close", "Close", "button-close-image",
-         &TForm_Main::CloseImage},
+         nullptr},
     };
     const TToolButton right[] = {
         {&Button_ZoomIn, "Button_ZoomIn", 29, false, first, "main.button_zoomin", "Zoom In (Num +)",
-         "button-zoom-in", &TForm_Main::ZoomIn},
+         "button-zoom-in", nullptr},
         {&Button_ZoomOut, "Button_ZoomOut", 29, false, middle, "main.button_zoomout", "Zoom Out (Num -)",
-         "button-zoom-out", &TForm_Main::ZoomOut},
+         "button-zoom-out", nullptr},
         {&Button_ActualSize, "Button_ActualSize", 29, false, middle, "main.button_actualsize",
-         "Actual Size (Num /)", "button-actual-size", &TForm_Main::ActualSize},
+         "Actual Size (Num /)", "button-actual-size", nullptr},
         {&Button_BestFit, "Button_BestFit", 30, false, last, "main.button_bestfit", "Best Fit (Num *)",
-         "button-best-fit", &TForm_Main::BestFit},
+         "button-best-fit", nullptr},
     };
 
     auto* row = static_cast<QHBoxLayout*>(Panel_Buttons->layout());
@@ -185,8 +197,8 @@ void TForm_Main::BuildToolbar()
         button->SetIcon(icon);
         button->SetState(b.State);
         button->setFixedSize(b.Width, 26);
-        const auto click = b.Click;
-        button->OnClick = [this, click](QObject*) { (this->*click)(); };
+        if (const auto click = b.Click)
+            button->OnClick = [this, click](QObject*) { (this->*click)(); };
         button->setEnabled(false);
         row->addWidget(button);
         *b.Button = button;
@@ -194,13 +206,14 @@ void TForm_Main::BuildToolbar()
     for (const TToolButton& b : left)
         make(b);
     row->addStretch(1);
-    PickPreview = new TPickPreview(Panel_Buttons);
-    PickPreview->setObjectName(QStringLiteral("PickPreview"));
-    PickPreview->hide();
-    row->addWidget(PickPreview);
+    pickPreview_ = new TPickPreview(Panel_Buttons);
+    pickPreview_->setObjectName(QStringLiteral("PickPreview"));
+    pickPreview_->hide();
+    row->addWidget(pickPreview_);
     for (const TToolButton& b : right)
         make(b);
-    Button_Open->setEnabled(true);
+    // Open is always enabled, once opening exists.
+    Button_Open->setEnabled(bool(Button_Open->OnClick));
 
     for (TMyButton* zoom : {Button_ZoomIn, Button_ZoomOut}) {
         zoom->OnMouseDown = [this](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
@@ -212,80 +225,63 @@ void TForm_Main::BuildToolbar()
     }
 }
 
-void TForm_Main::EnableImageButtons(bool Enabled)
+void TConvertImagePage::LoadSettings(const TMyIniFile& store)
 {
-    for (TMyButton* b : {Button_Save, Button_Copy, Button_Crop, Button_Resize, Button_Rotate, Button_FlipHorz,
-                         Button_FlipVert, Button_Close, Button_ZoomIn, Button_ZoomOut, Button_ActualSize,
-                         Button_BestFit})
+    saveFormat_ = ReadSetting(store, settings::SaveImageFormat);
+    jpegQuality_ = ReadSetting(store, settings::JpegQuality);
+    jpegProgressive_ = ReadSetting(store, settings::JpegProgressive);
+}
+
+TMyButton* TConvertImagePage::ZoomTimerButton() const
+{
+    return zoomTimerButton_;
+}
+
+void TConvertImagePage::EnableImageButtons(bool Enabled)
+{
+    for (TMyButton* b :
+         {Button_Save, Button_Copy, Button_Crop, Button_Resize, Button_Rotate, Button_FlipHorz,
+          Button_FlipVert, Button_Close, Button_ZoomIn, Button_ZoomOut, Button_ActualSize, Button_BestFit})
         b->setEnabled(Enabled);
 }
 
-void TForm_Main::PaintBox_ImgEmptyDblClick()
+void TConvertImagePage::SetImageView(QWidget* view)
 {
-    OpenImage();
+    imageView_ = view;
+    view->setParent(this);
+    view->hide();
+    layout_->addWidget(view, 1);
 }
 
-// ---- page switching ----
-
-void TForm_Main::TabStripChange(QObject*)
+void TConvertImagePage::ShowImageView(bool shown)
 {
-    const int active = TabStrip->ActiveTabIndex();
-    if (active == 2 && ComboBox_Language->count() == 0)
-        FillLanguageList();
-    if (active < 0 || active >= TabStrip->TabCount())
-        return;
-    QObject* page = TabStrip->Tabs()[std::size_t(active)].Object;
-    for (int i = 0; i < Notebook->count(); ++i) {
-        if (Notebook->widget(i) == page) {
-            Notebook->setCurrentIndex(i);
-            break;
-        }
-    }
+    if (imageView_)
+        imageView_->setVisible(shown);
+    PaintBox_ImgEmpty->setVisible(!shown || !imageView_);
 }
 
-void TForm_Main::PickDragMove(const QPoint& globalPos)
+void TConvertImagePage::PaintBox_ImgEmptyDblClick()
 {
-    if (!frameGeometry().contains(globalPos))
-        return;
-    const int tab = TabStrip->TabAtCursor();
-    Timer_SwitchTab->stop();
-    if (tab == 0 || tab == 1)
-        Timer_SwitchTab->start();
-}
-
-void TForm_Main::PickDragEnd()
-{
-    Timer_SwitchTab->stop();
-}
-
-void TForm_Main::Timer_SwitchTabTimer()
-{
-    Timer_SwitchTab->stop();
-    const int tab = TabStrip->TabAtCursor();
-    if (tab == 0 || tab == 1)
-        TabStrip->SetActiveTabIndex(tab);
+    // Opens an image exactly as the Open button does.
+    if (Button_Open->isEnabled() && Button_Open->OnClick)
+        Button_Open->OnClick(Button_Open);
 }
 
 // ---- zoom buttons: press and hold ----
 
-void TForm_Main::ZoomButtonMouseDown(QObject* Sender, Qt::MouseButton Button)
+void TConvertImagePage::ZoomButtonMouseDown(QObject* Sender, Qt::MouseButton Button)
 {
     if (Button != Qt::LeftButton)
         return;
-    Timer_Zoom->setInterval(300);
-    ZoomTimerButton = qobject_cast<TMyButton*>(Sender);
-    Timer_Zoom->start();
+    timer_Zoom_->setInterval(300);
+    zoomTimerButton_ = qobject_cast<TMyButton*>(Sender);
+    timer_Zoom_->start();
 }
 
-void TForm_Main::ZoomButtonMouseUp(QObject*, Qt::MouseButton Button)
+void TConvertImagePage::ZoomButtonMouseUp(QObject*, Qt::MouseButton Button)
 {
     if (Button == Qt::LeftButton)
-        Timer_Zoom->stop();
-}
-
-void TForm_Main::Timer_ZoomTimer()
-{
-    // The repeated zoom steps come with the image view.
+        timer_Zoom_->stop();
 }
 
 }  // namespace huebench

@@ -1,4 +1,4 @@
-#include "platform/x11/x11_platform.h"
+#include "platform/desktop_platform.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -8,14 +8,14 @@
 
 namespace huebench {
 
-TX11Platform::TX11Platform() : autoStart_(XdgAutoStartFolder()) {}
+TDesktopPlatform::TDesktopPlatform() : autoStart_(XdgAutoStartFolder()) {}
 
-QString TX11Platform::ExecutablePath() const
+QString TDesktopPlatform::ExecutablePath() const
 {
     return QCoreApplication::applicationFilePath();
 }
 
-QStringList TX11Platform::Arguments() const
+QStringList TDesktopPlatform::Arguments() const
 {
     QStringList args = QCoreApplication::arguments();
     if (!args.isEmpty())
@@ -23,28 +23,28 @@ QStringList TX11Platform::Arguments() const
     return args;
 }
 
-std::string TX11Platform::ReadAutoStart() const
+std::string TDesktopPlatform::ReadAutoStart() const
 {
     return autoStart_.ReadExecLine().value_or(std::string());
 }
 
-bool TX11Platform::WriteAutoStart(const std::string& commandLine)
+bool TDesktopPlatform::WriteAutoStart(const std::string& commandLine)
 {
     return autoStart_.Write(commandLine);
 }
 
-bool TX11Platform::RemoveAutoStart()
+bool TDesktopPlatform::RemoveAutoStart()
 {
     return autoStart_.Remove();
 }
 
-QRect TX11Platform::VirtualDesktop() const
+QRect TDesktopPlatform::VirtualDesktop() const
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->virtualGeometry() : QRect();
 }
 
-QRect TX11Platform::MonitorAt(const QPoint& point) const
+QRect TDesktopPlatform::MonitorAt(const QPoint& point) const
 {
     if (QScreen* screen = QGuiApplication::screenAt(point))
         return screen->geometry();
@@ -52,18 +52,18 @@ QRect TX11Platform::MonitorAt(const QPoint& point) const
     return screen ? screen->geometry() : QRect();
 }
 
-double TX11Platform::ScreenDpi() const
+double TDesktopPlatform::ScreenDpi() const
 {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInch() * screen->devicePixelRatio() : 96.0;
 }
 
-bool TX11Platform::TrayAvailable() const
+bool TDesktopPlatform::TrayAvailable() const
 {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-bool TX11Platform::OpenUrl(const QUrl& url)
+bool TDesktopPlatform::OpenUrl(const QUrl& url)
 {
     return QDesktopServices::openUrl(url);
 }

@@ -1,0 +1,86 @@
+#pragma once
+// The Convert Image page: the toolbar, the line under it and the work area below.
+// Where the image editor goes: its view is handed to SetImageView, which puts it in the work area
+// beside the placeholder (ShowImageView switches between the two); its commands (OpenImage,
+// SaveImageAs, ... BestFit) become the Click column of the toolbar table in BuildToolbar. Open is
+// enabled at start once it has a handler; a button without one stays disabled rather than inert.
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+class QFrame;
+class QTimer;
+class QVBoxLayout;
+
+namespace huebench {
+
+class TEmptyPageBox;
+class TMyButton;
+class TMyIniFile;
+class TPickPreview;
+
+class TConvertImagePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit TConvertImagePage(QWidget* parent = nullptr);
+
+    // The "SaveImage" settings: the save format and the JPEG options.
+    void LoadSettings(const TMyIniFile& store);
+    int SaveFormat() const { return saveFormat_; }
+    int JpegQuality() const { return jpegQuality_; }
+    int JpegProgressive() const { return jpegProgressive_; }
+
+    // The twelve buttons that need an image; Open and Paste are never changed here.
+    void EnableImageButtons(bool Enabled);
+
+    // The image view: placed in the work area, hidden until ShowImageView(true).
+    void SetImageView(QWidget* view);
+    QWidget* ImageView() const { return imageView_; }
+    void ShowImageView(bool shown);
+
+    // The toolbar's color preview of a pick over the image.
+    TPickPreview* PickPreview() const { return pickPreview_; }
+    TEmptyPageBox* Placeholder() const { return PaintBox_ImgEmpty; }
+    const QPixmap& EmptyPagePicture() const { return emptyPagePicture_; }
+    QTimer* Timer_Zoom() const { return timer_Zoom_; }
+    TMyButton* ZoomTimerButton() const;
+
+    // ---- handlers ----
+    void PaintBox_ImgEmptyDblClick();
+    void ZoomButtonMouseDown(QObject* Sender, Qt::MouseButton Button);
+    void ZoomButtonMouseUp(QObject* Sender, Qt::MouseButton Button);
+
+private:
+    void CreateControls();
+    void BuildToolbar();
+
+    QVBoxLayout* layout_ = nullptr;
+    QWidget* Panel_Buttons = nullptr;
+    QFrame* Panel_ImageBound = nullptr;
+    TEmptyPageBox* PaintBox_ImgEmpty = nullptr;
+    TPickPreview* pickPreview_ = nullptr;
+    TMyButton* Button_Open = nullptr;
+    TMyButton* Button_Save = nullptr;
+    TMyButton* Button_Copy = nullptr;
+    TMyButton* Button_Paste = nullptr;
+    TMyButton* Button_Crop = nullptr;
+    TMyButton* Button_Resize = nullptr;
+    TMyButton* Button_Rotate = nullptr;
+    TMyButton* Button_FlipHorz = nullptr;
+    TMyButton* Button_FlipVert = nullptr;
+    TMyButton* Button_Close = nullptr;
+    TMyButton* Button_ZoomIn = nullptr;
+    TMyButton* Button_ZoomOut = nullptr;
+    TMyButton* Button_ActualSize = nullptr;
+    TMyButton* Button_BestFit = nullptr;
+    QTimer* timer_Zoom_ = nullptr;
+    QPointer<TMyButton> zoomTimerButton_;  // the held zoom button (the timer's tag)
+    QPointer<QWidget> imageView_;
+    QPixmap emptyPagePicture_;
+
+    int saveFormat_ = 1;
+    int jpegQuality_ = 90;
+    int jpegProgressive_ = 0;
+};
+
+}  // namespace huebench

@@ -1,0 +1,80 @@
+#pragma once
+// The pipette: press on "PICK COLOR", drag anywhere on the screen, release. The screen pixel under
+// the pointer is reported live (and shown in the toolbar preview while over the image view);
+// resting on the first two tabs switches to that page after 100 ms; Escape cancels. The page that
+// owns the pipette shows the colors and takes the result.
+#include "color/color_value.h"
+#include "imaging/bitmap32.h"
+
+#include <QObject>
+#include <QPointF>
+#include <functional>
+
+class QTimer;
+
+namespace huebench {
+
+class TMyButton;
+class TMyTabs;
+class TPickPreview;
+class TScreenCursors;
+class TScreenPixels;
+
+class TPipette : public QObject {
+    Q_OBJECT
+public:
+    // button: the pressed button that carries the pick (it gets the mouse while the pick lasts).
+    TPipette(TMyButton* button, const TScreenCursors& cursors, QObject* parent = nullptr);
+    ~TPipette() override;
+
+    // The parts of the window a pick works with; the window sets them once they exist.
+    void SetScreenPixels(TScreenPixels* screen) { screen_ = screen; }
+    void SetTabStrip(TMyTabs* tabs) { tabStrip_ = tabs; }
+    void SetPreview(TPickPreview* preview) { preview_ = preview; }
+    // The image view's viewport while it is the shown page's, else null: over it the screen is read;
+    // elsewhere over the window the page shows its own color again.
+    std::function<QWidget*()> ImageViewport;
+
+    // Reports to the page.
+    std::function<void()> OnPickStart;
+    std::function<void(BgrColor)> OnPickColor;  // a screen color under the pointer
+    std::function<void()> OnPickOverWindow;     // over the window, not over the image
+    // moved: something was shown during the pick (it read the screen at least once).
+    std::function<void(bool moved, bool cancelled)> OnPickEnd;
+    // What the page shows, for the trace line of a pick (HUEBENCH_TRACE_PICK).
+    std::function<QString()> DescribePage;
+
+    bool IsPicking() const;
+    bool PickCancelled() const { return pickCancelled_; }
+    // Escape during a pick: cancels it as a release would end it.
+    void CancelPick();
+    QTimer* Timer_SwitchTab() const { return timer_SwitchTab_; }
+
+    // ---- handlers ----
+    void Button_DragMouseDown(Qt::MouseButton Button);
+    void Button_DragMouseMove(const QPointF& GlobalPos);
+    void Button_DragMouseUp(Qt::MouseButton Button);
+    // A drag over the window: switches to the tab under the pointer after a rest.
+    void PickDragMove(const QPoint& globalPos);
+    void PickDragEnd();
+    void Timer_SwitchTabTimer();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowScreenColor(const QPointF& globalPos);
+
+    TMyButton* button_;
+    const TScreenCursors& cursors_;
+    TScreenPixels* screen_ = nullptr;
+    TMyTabs* tabStrip_ = nullptr;
+    TPickPreview* preview_ = nullptr;
+    QTimer* timer_SwitchTab_ = nullptr;
+    TBitmap32 pipetteIcon_;
+    bool pickCancelled_ = false;
+    bool screenOpen_ = false;  // the screen reader is open for this pick
+    QObject* keyFilter_ = nullptr;
+};
+
+}  // namespace huebench

@@ -1,0 +1,310 @@
+#include "app/settings_page.h"
+
+#include "app/resource_strings.h"
+#include "platform/autostart.h"
+#include "platform/platform.h"
+#include "settings/settings_keys.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace huebench {
+
+namespace {
+
+constexpr int DesignWidth = 625;  // the window's minimum width, which the header labels align to
+const char* const WebsiteBase = "https://huebench.org";
+
+// The header picture: a slate gradient with a thin hue band along its foot.
+QPixmap HeaderPicture()
+{
+    QPixmap picture(625, 83);
+    QPainter p(&picture);
+    QLinearGradient back(0, 0, 0, 83);
+    back.setColorAt(0, QColor(0x5B, 0x6A, 0x92));
+    back.setColorAt(1, QColor(0x33, 0x3C, 0x57));
+    p.fillRect(picture.rect(), back);
+    QLinearGradient hue(0, 0, 625, 0);
+    for (int i = 0; i <= 6; ++i)
+        hue.setColorAt(i / 6.0, QColor::fromHsv((i * 60) % 360, 150, 240));
+    p.fillRect(QRect(0, 80, 625, 3), hue);
+    QFont title = p.font();
+    title.setPixelSize(30);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(QColor(0x3C, 0x45, 0x61));
+    p.drawText(QRect(21, 1, 300, 78), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Huebench"));
+    p.setPen(Qt::white);
+    p.drawText(QRect(20, 0, 300, 78), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Huebench"));
+    return picture;
+}
+
+}  // namespace
+
+TSettingsPage::TSettingsPage(TPlatform& platform, QWidget* parent) : QWidget(parent), platform_(platform)
+{
+    setObjectName(QStringLiteral("Page_Settings"));
+    CreateHeader();
+    CreateOptions();
+}
+
+void TSettingsPage::CreateHeader()
+{
+    Image_Background = new QLabel(this);
+    Image_Background->setObjectName(QStringLiteral("Image_Background"));
+    Image_Background->setGeometry(0, 1, 625, 83);
+    Image_Background->setPixmap(HeaderPicture());
+
+    // Each shadow twin is made first, so it lies under its label, one pixel right and down.
+    const struct {
+        QLabel** Label;
+        QLabel** Shadow;
+        const char* Name;
+        const char* Resource;
+        const char* Text;
+        int Top;
+    } header[] = {
+        {&Label_Copyright, &Label_Copyright2, "Label_Copyright", "main.label_copyright",
+         "Colors and screenshots for web and screen work", 18},
+        {&Label_URL, &Label_URL2, "Label_URL", "main.label_url", "huebench.org", 38},
+        {&Label_Translator, &Label_Translator2, "Label_Translator", "main.label_translator", "", 58},
+    };
+    for (const auto& h : header) {
+        auto* shadow = new QLabel(ResourceString(h.Resource, h.Text), this);
+        shadow->setObjectName(QString::fromLatin1(h.Name) + QLatin1Char('2'));
+        QPalette sp = shadow->palette();
+        sp.setColor(QPalette::WindowText, QColor(60, 69, 97));
+        shadow->setPalette(sp);
+        auto* label = new QLabel(ResourceString(h.Resource, h.Text), this);
+        label->setObjectName(QString::fromLatin1(h.Name));
+        QPalette lp = label->palette();
+        lp.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(lp);
+        label->move(0, h.Top);
+        shadow->move(1, h.Top + 1);
+        *h.Label = label;
+        *h.Shadow = shadow;
+        label->installEventFilter(this);
+    }
+    QFont underlined = Label_URL->font();
+    underlined.setUnderline(true);
+    Label_URL->setFont(underlined);
+    Label_URL2->setFont(underlined);
+    Label_URL->setCursor(Qt::PointingHandCursor);
+    for (QLabel* label :
+         {Label_Copyright, Label_Copyright2, Label_URL, Label_URL2, Label_Translator, Label_Translator2})
+        label->adjustSize();
+    Label_CopyrightResize(Label_Copyright);
+    Label_CopyrightResize(Label_URL);
+    Label_CopyrightResize(Label_Translator);
+
+    Label_Language = new QLabel(ResourceString("main.label_language", "Language:"), this);
+    Label_Language->setObjectName(QStringLiteral("Label_Language"));
+    Label_Language->setGeometry(16, 90, 55, 15);
+    ComboBox_Language = new QComboBox(this);
+    ComboBox_Language->setObjectName(QStringLiteral("ComboBox_Language"));
+    ComboBox_Language->setGeometry(86, 86, 106, 23);
+    Label_Language->adjustSize();
+    Label_Language->installEventFilter(this);
+    Label_LanguageResize();
+}
+
+void TSettingsPage::CreateOptions()
+{
+    const struct {
+        QCheckBox** Box;
+        const char* Name;
+        const char* Resource;
+        const char* Text;
+        int Left, Top;
+        void (TSettingsPage::*Handler)(bool);
+    } boxes[] = {
+        {&CheckBox_AutoStartup, "CheckBox_AutoStartup", "main.checkbox_autostartup",
+         "Start Huebench at system startup", 16, 124, &TSettingsPage::CheckBox_AutoStartupChange},
+        {&CheckBox_StayOnTop, "CheckBox_StayOnTop", "main.checkbox_stayontop", "Stay on top of other windows",
+         16, 144, &TSettingsPage::CheckBox_StayOnTopChange},
+        {&CheckBox_ColorInUpperCase, "CheckBox_ColorInUpperCase", "main.checkbox_colorinuppercase",
+         "HTML color in upper case", 16, 174, &TSettingsPage::CheckBox_ColorInUpperCaseChange},
+        {&CheckBox_BestFit, "CheckBox_BestFit", "main.checkbox_bestfit",
+         "Open images in \u201CBest Fit\u201D mode", 16, 194, &TSettingsPage::CheckBox_BestFitChange},
+        {&CheckBox_HandleCopyColor, "CheckBox_HandleCopyColor", "main.checkbox_handlecopycolor",
+         "Use Ctrl+C+C to open color window", 16, 224, &TSettingsPage::CheckBox_HandleCopyColorChange},
+        {&CheckBox_HandlePrintScreen, "CheckBox_HandlePrintScreen", "main.checkbox_handleprintscreen",
+         "Handle PrintScreen and Alt+PrintScreen keys", 16, 244,
+         &TSettingsPage::CheckBox_HandlePrintScreenChange},
+        {&CheckBox_CaptureAlpha, "CheckBox_CaptureAlpha", "main.checkbox_capturealpha",
+         "Capture transparency", 32, 264, &TSettingsPage::CheckBox_CaptureAlphaChange},
+    };
+    for (const auto& b : boxes) {
+        auto* box = new QCheckBox(ResourceString(b.Resource, b.Text), this);
+        box->setObjectName(QString::fromLatin1(b.Name));
+        box->adjustSize();
+        box->move(b.Left, b.Top);
+        const auto handler = b.Handler;
+        connect(box, &QCheckBox::toggled, this, [this, handler](bool checked) { (this->*handler)(checked); });
+        *b.Box = box;
+    }
+    CheckBox_CaptureAlpha->setEnabled(false);
+}
+
+bool TSettingsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        if (watched == Label_Copyright || watched == Label_URL || watched == Label_Translator)
+            Label_CopyrightResize(static_cast<QLabel*>(watched));
+        else if (watched == Label_Language)
+            Label_LanguageResize();
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == Label_URL) {
+        Label_URLClick();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSettingsPage::Label_CopyrightResize(QLabel* Sender)
+{
+    if (!Sender)
+        return;
+    const int left = DesignWidth - Sender->width() - 20;
+    Sender->move(left, Sender->y());
+    if (auto* twin = findChild<QLabel*>(Sender->objectName() + QLatin1Char('2')))
+        twin->move(left + 1, twin->y());
+}
+
+void TSettingsPage::Label_LanguageResize()
+{
+    ComboBox_Language->move(Label_Language->x() + Label_Language->width() + 14, ComboBox_Language->y());
+}
+
+QString TSettingsPage::WebsiteUrl() const
+{
+    const QString lang = ResourceString("main.str_websitelang", "/");
+    QString url = QString::fromLatin1(WebsiteBase) + QLatin1Char('/');
+    if (lang != QLatin1String("/"))
+        url += lang + QLatin1Char('/');
+    return url;
+}
+
+void TSettingsPage::Label_URLClick()
+{
+    platform_.OpenUrl(QUrl(WebsiteUrl()));
+}
+
+// ---- settings ----
+
+void TSettingsPage::LoadSettings(TMyIniFile& store)
+{
+    store_ = &store;
+    loading_ = true;
+    struct TClearLoading {
+        bool& Flag;
+        ~TClearLoading() { Flag = false; }
+    } clearLoading{loading_};
+
+    const std::string expected = AutoStartCommandLine(platform_.ExecutablePath().toStdString());
+    CheckBox_AutoStartup->setChecked(platform_.ReadAutoStart() == expected);
+    CheckBox_StayOnTop->setChecked(ReadSetting(store, settings::StayOnTop));
+    CheckBox_ColorInUpperCase->setChecked(ReadSetting(store, settings::ColorInUpperCase));
+    CheckBox_BestFit->setChecked(ReadSetting(store, settings::BestFitNewImages));
+    CheckBox_HandleCopyColor->setChecked(ReadSetting(store, settings::HandleCopyColor));
+    CheckBox_HandlePrintScreen->setChecked(ReadSetting(store, settings::HandlePrintScreen));
+    CheckBox_CaptureAlpha->setChecked(ReadSetting(store, settings::CaptureAlpha));
+    storedLanguage_ = QString::fromStdString(ReadSetting(store, settings::Language));
+}
+
+bool TSettingsPage::ColorInUpperCase() const
+{
+    return CheckBox_ColorInUpperCase->isChecked();
+}
+
+bool TSettingsPage::BestFit() const
+{
+    return CheckBox_BestFit->isChecked();
+}
+
+bool TSettingsPage::HandleCopyColor() const
+{
+    return CheckBox_HandleCopyColor->isChecked();
+}
+
+bool TSettingsPage::HandlePrintScreen() const
+{
+    return CheckBox_HandlePrintScreen->isChecked();
+}
+
+bool TSettingsPage::CaptureAlpha() const
+{
+    return CheckBox_CaptureAlpha->isChecked();
+}
+
+// ---- the check boxes ----
+
+template <class TSetting> void TSettingsPage::WriteSetting(const TSetting& setting, bool value)
+{
+    if (!loading_ && store_)
+        store_->WriteBool(setting.Section, setting.Key, value);
+}
+
+void TSettingsPage::CheckBox_AutoStartupChange(bool checked)
+{
+    if (loading_ || revertingAutoStart_)
+        return;
+    const bool done =
+        checked ? platform_.WriteAutoStart(AutoStartCommandLine(platform_.ExecutablePath().toStdString()))
+                : platform_.RemoveAutoStart();
+    if (done)
+        return;
+    // The box shows what is really stored.
+    revertingAutoStart_ = true;
+    CheckBox_AutoStartup->setChecked(!checked);
+    revertingAutoStart_ = false;
+    if (ShowWarning)
+        ShowWarning(
+            ResourceString("main.str_autostartfailed", "The start with the system could not be changed."));
+}
+
+void TSettingsPage::CheckBox_StayOnTopChange(bool checked)
+{
+    if (OnStayOnTopChange)
+        OnStayOnTopChange(checked);
+    WriteSetting(settings::StayOnTop, checked);
+}
+
+void TSettingsPage::CheckBox_ColorInUpperCaseChange(bool checked)
+{
+    if (OnColorInUpperCaseChange)
+        OnColorInUpperCaseChange(checked);
+    WriteSetting(settings::ColorInUpperCase, checked);
+}
+
+void TSettingsPage::CheckBox_BestFitChange(bool checked)
+{
+    WriteSetting(settings::BestFitNewImages, checked);
+}
+
+void TSettingsPage::CheckBox_HandleCopyColorChange(bool checked)
+{
+    if (OnHookOptionsChange)
+        OnHookOptionsChange();
+    WriteSetting(settings::HandleCopyColor, checked);
+}
+
+void TSettingsPage::CheckBox_HandlePrintScreenChange(bool checked)
+{
+    CheckBox_CaptureAlpha->setEnabled(checked);
+    if (OnHookOptionsChange)
+        OnHookOptionsChange();
+    WriteSetting(settings::HandlePrintScreen, checked);
+}
+
+void TSettingsPage::CheckBox_CaptureAlphaChange(bool checked)
+{
+    if (OnHookOptionsChange)
+        OnHookOptionsChange();
+    WriteSetting(settings::CaptureAlpha, checked);
+}
+
+}  // namespace huebench

@@ -1,0 +1,17 @@
+#pragma once
+// The backend for a session without a windowing system we can reach (no X display, or forced with
+// HUEBENCH_PLATFORM=null): the shared desktop services work, the screen cannot be read.
+#include "platform/desktop_platform.h"
+#include "platform/screen_pixels.h"
+
+namespace huebench {
+
+class TNullPlatform : public TDesktopPlatform {
+public:
+    TScreenPixels& ScreenPixels() override { return screen_; }
+
+private:
+    TNullScreenPixels screen_;
+};
+
+}  // namespace huebench

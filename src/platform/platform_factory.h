@@ -1,0 +1,28 @@
+#pragma once
+// Chooses the desktop backend once, at the program's start: X11 when the session has an X display
+// (and the program was built with X11), the null backend otherwise. HUEBENCH_PLATFORM=x11|null
+// forces one.
+#include "platform/platform.h"
+
+#include <QString>
+#include <memory>
+
+namespace huebench {
+
+enum class TPlatformKind { X11, Null };
+
+struct TPlatformChoice {
+    TPlatformKind Kind = TPlatformKind::Null;
+    // Why the request could not be followed; empty when it was.
+    QString Warning;
+};
+
+// requested: the value of HUEBENCH_PLATFORM (empty for the automatic choice).
+TPlatformChoice ChoosePlatform(const QString& requested, bool hasXDisplay, bool x11Built);
+// Whether this build carries the X11 backend.
+bool X11BackendBuilt();
+std::unique_ptr<TPlatform> CreatePlatform(TPlatformKind kind);
+// The choice from the environment (HUEBENCH_PLATFORM, DISPLAY); a warning goes to stderr.
+std::unique_ptr<TPlatform> CreatePlatformFromEnvironment();
+
+}  // namespace huebench
