@@ -1,0 +1,137 @@
+#include "l10n/resource_strings.h"
+
+#include "settings/translation.h"
+
+#include <QHash>
+#include <vector>
+
+namespace huebench {
+
+namespace {
+
+const TResourceStringDef Table[] = {
+    {"main.tab_selectcolor", "SELECT COLOR"},
+    {"main.tab_convertimage", "CONVERT IMAGE"},
+    {"main.tab_settings", "SETTINGS"},
+    {"main.str_openimage", "Click \u201COpen\u201D on the toolbar or drop image here"},
+    {"main.str_cannotopenimage", "Cannot open image."},
+    {"main.str_alphawillbelost",
+     "You are trying to save the image in the format that does not support alpha channel. Alpha channel will "
+     "be replaced by the currently selected color.\r\n\r\nContinue?"},
+    {"main.str_imagechanged_open",
+     "The image has unsaved changes.\r\nAre you sure you want to open another image?"},
+    {"main.str_imagechanged_pasteclipboard",
+     "The image has unsaved changes.\r\nAre you sure you want to paste the image from the clipboard?"},
+    {"main.str_imagechanged_pastescreenshot",
+     "The image has unsaved changes.\r\nReplace it with the screenshot?"},
+    {"main.str_imagechanged_close", "The image has unsaved changes.\r\nAre you sure you want to close it?"},
+    {"main.str_imagechanged_exit", "The image has unsaved changes.\r\nExit anyway?"},
+    {"main.str_websitelang", "/"},
+    {"main.str_allimages", "All Images"},
+    {"main.str_autostartfailed", "The start with the system could not be changed."},
+    {"dlgresize.str_percent", "percent"},
+    {"dlgresize.str_pixels", "pixels"},
+    {"lclstrconsts.rsmbok", "&OK"},
+    {"lclstrconsts.rsmbcancel", "Cancel"},
+    {"lclstrconsts.rsmbyes", "&Yes"},
+    {"lclstrconsts.rsmbno", "&No"},
+    {"lclstrconsts.rsmbabort", "&Abort"},
+    {"lclstrconsts.rsmbretry", "&Retry"},
+    {"lclstrconsts.rsmbignore", "&Ignore"},
+};
+
+struct TEntry {
+    std::string Name;
+    QString English;
+    QString Current;
+};
+
+// Everything runs on the interface thread; the registry is filled on first use.
+struct TRegistry {
+    std::vector<TEntry> Entries;
+    QHash<QByteArray, std::size_t> Index;  // lower-case name -> entry
+
+    TRegistry()
+    {
+        for (const TResourceStringDef& d : Table)
+            Add(d.Name, d.English);
+    }
+    TEntry& Add(const char* name, const char* english)
+    {
+        const QString text = QString::fromUtf8(english);
+        Index.insert(QByteArray(name).toLower(), Entries.size());
+        Entries.push_back({name, text, text});
+        return Entries.back();
+    }
+    TEntry* Find(const char* name)
+    {
+        const auto it = Index.constFind(QByteArray(name).toLower());
+        return it == Index.constEnd() ? nullptr : &Entries[*it];
+    }
+};
+
+TRegistry& Registry()
+{
+    static TRegistry registry;
+    return registry;
+}
+
+// The translation active when a name first appears outside the table still applies to it.
+const TTranslation*& LastApplied()
+{
+    static const TTranslation* last = nullptr;
+    return last;
+}
+
+}  // namespace
+
+std::span<const TResourceStringDef> ProgramResourceStrings()
+{
+    return Table;
+}
+
+QString ResourceString(const char* name, const char* defaultText)
+{
+    TRegistry& r = Registry();
+    if (TEntry* e = r.Find(name))
+        return e->Current;
+    TEntry& added = r.Add(name, defaultText);
+    if (const TTranslation* t = LastApplied())
+        if (const auto text = t->Text(name))
+            added.Current = QString::fromUtf8(text->data(), qsizetype(text->size()));
+    return added.Current;
+}
+
+QString ResourceString(const char* name)
+{
+    if (TEntry* e = Registry().Find(name))
+        return e->Current;
+    return QString::fromUtf8(name);
+}
+
+void TranslateResourceStrings(const TTranslation& strings)
+{
+    for (TEntry& e : Registry().Entries)
+        if (const auto text = strings.Text(e.Name))
+            e.Current = QString::fromUtf8(text->data(), qsizetype(text->size()));
+    static TTranslation kept;
+    kept = strings;
+    LastApplied() = &kept;
+}
+
+void ResetResourceStrings()
+{
+    for (TEntry& e : Registry().Entries)
+        e.Current = e.English;
+    LastApplied() = nullptr;
+}
+
+std::vector<std::pair<std::string, QString>> CurrentResourceStrings()
+{
+    std::vector<std::pair<std::string, QString>> out;
+    for (const TEntry& e : Registry().Entries)
+        out.emplace_back(e.Name, e.Current);
+    return out;
+}
+
+}  // namespace huebench
