@@ -1,5 +1,6 @@
 #include "codecs/formats.h"
 
+#include "codecs/fmt_bmp.h"
 #include "codecs/fmt_dds.h"
 #include "codecs/fmt_hdr.h"
 #include "codecs/fmt_jng.h"

@@ -1,27 +1,28 @@
 #pragma once
 // What every decoder hands over: the first image of a file as 32-bit ARGB pixels, plus what the
 // file's own pixel format said about transparency.
+#include "color/color_value.h"
+#include "imaging/bitmap32.h"
+#include "imaging/pixel_budget.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "color/color_value.h"
-#include "imaging/bitmap32.h"
-
 namespace huebench {
 
 // The file's pixel layout as stored (before conversion to ARGB).
 enum class TPixelFormat {
     Unknown,
-    Gray,         // 1..16-bit gray
+    Gray,  // 1..16-bit gray
     GrayAlpha,
-    Indexed,      // palette; Palette holds the entries the file declares
+    Indexed,  // palette; Palette holds the entries the file declares
     Rgb,
-    Rgba,         // any layout with an alpha channel (incl. BGRA, 16-bit, float with alpha)
+    Rgba,  // any layout with an alpha channel (incl. BGRA, 16-bit, float with alpha)
     Cmyk,
-    FloatRgb,     // PFM/HDR: floats mapped to 8 bits
+    FloatRgb,  // PFM/HDR: floats mapped to 8 bits
     FloatRgba,
 };
 
@@ -32,16 +33,6 @@ struct TImageRecord {
     std::vector<TColor32> Palette;  // as many entries as the file declares, alpha in the high byte
     std::vector<TColor32> Pixels;   // Width * Height, row-major from the top, $AARRGGBB
 };
-
-// Images above this many pixels are refused before any pixel memory is taken.
-inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t(1) << 28;
-
-// True when a decoder may allocate width x height pixels.
-inline bool PixelBudgetAllows(std::uint64_t width, std::uint64_t height)
-{
-    return width > 0 && height > 0 && width <= (1u << 30) && height <= (1u << 30) &&
-           width * height <= kMaxImagePixels;
-}
 
 // A decoder: false on anything it cannot read (truncated, corrupt, too large, unsupported variant).
 using TDecodeFn = bool (*)(std::span<const std::uint8_t> data, TImageRecord& out);

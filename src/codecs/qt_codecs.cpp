@@ -1,7 +1,6 @@
 #include "codecs/qt_codecs.h"
 
 #include "codecs/fmt_reader.h"
-#include "imaging/bmp.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -236,91 +235,6 @@ std::vector<std::uint8_t> WriteWithQt(const QImage& image, const char* qtFormat,
 }
 
 }  // namespace
-
-// --- BMP ---------------------------------------------------------------------------------------
-
-bool SniffBmp(std::span<const std::uint8_t> data)
-{
-    if (!fmt::StartsWith(data, "BM", 2) || data.size() < 18)
-        return false;
-    fmt::TSpanReader r(data);
-    r.Seek(14);
-    const std::uint32_t headerSize = r.U32LE();
-    return headerSize == 12 || headerSize == 16 || headerSize == 40 || headerSize == 52 || headerSize == 56 ||
-           headerSize == 64 || headerSize == 108 || headerSize == 124;
-}
-
-bool DecodeBmp(std::span<const std::uint8_t> data, TImageRecord& out)
-{
-    if (!SniffBmp(data))
-        return false;
-    fmt::TSpanReader r(data);
-    r.Seek(14);
-    const std::uint32_t headerSize = r.U32LE();
-    std::uint32_t bitCount = 0, compression = 0, colorsUsed = 0, alphaMask = 0;
-    if (headerSize == 12) {
-        r.Skip(6);
-        bitCount = r.U16LE();
-    } else {
-        r.Skip(10);
-        bitCount = r.U16LE();
-        compression = headerSize >= 20 ? r.U32LE() : 0;
-        if (headerSize >= 36) {
-            r.Skip(12);
-            colorsUsed = r.U32LE();
-        }
-        if (headerSize >= 56) {
-            r.Seek(14 + 52);
-            alphaMask = r.U32LE();
-        } else if (headerSize == 40 && compression == 6) {  // masks after the header, alpha included
-            r.Seek(14 + 40 + 12);
-            alphaMask = r.U32LE();
-        }
-    }
-    if (!r.Ok())
-        return false;
-    // Uncompressed pixels must be in the file: a short file announcing a tall image is refused
-    // instead of decoded into a mostly empty canvas.
-    if (compression == 0 || compression == 3 || compression == 6) {
-        fmt::TSpanReader h(data);
-        h.Seek(10);
-        const std::uint64_t offset = h.U32LE();
-        h.Seek(18);
-        const std::uint64_t width = headerSize == 12 ? h.U16LE() : h.U32LE();
-        const std::int64_t height = headerSize == 12 ? std::int16_t(h.U16LE()) : std::int32_t(h.U32LE());
-        const std::uint64_t rows = std::uint64_t(height < 0 ? -height : height);
-        const std::uint64_t stride = ((width * bitCount + 31) / 32) * 4;
-        if (!h.Ok() || !PixelBudgetAllows(width, rows) || offset + stride * (rows - 1) + 1 > data.size())
-            return false;
-    }
-    if (!DecodeWithQt(data, "bmp", out))
-        return false;
-    out.Palette.clear();
-    if (bitCount <= 8) {
-        out.Format = TPixelFormat::Indexed;
-        std::uint32_t entries = colorsUsed && colorsUsed < (1u << bitCount) ? colorsUsed : (1u << bitCount);
-        const std::size_t entrySize = headerSize == 12 ? 3 : 4;
-        r.Seek(14 + headerSize + (compression == 3 && headerSize == 40 ? 12 : 0));
-        for (std::uint32_t i = 0; i < entries && r.Remaining() >= entrySize; ++i) {
-            const std::uint8_t b = r.U8(), g = r.U8(), rr = r.U8();
-            if (entrySize == 4)
-                r.U8();  // reserved, not alpha
-            out.Palette.push_back(MakeColor32(rr, g, b));
-        }
-    } else {
-        const bool alpha =
-            alphaMask != 0 && (bitCount == 16 || bitCount == 32) && (compression == 3 || compression == 6);
-        out.Format = alpha ? TPixelFormat::Rgba : TPixelFormat::Rgb;
-    }
-    return true;
-}
-
-std::vector<std::uint8_t> EncodeBmp(const TBitmap32& image, bool withAlpha)
-{
-    if (!PixelBudgetAllows(std::uint64_t(image.Width()), std::uint64_t(image.Height())))
-        return {};
-    return EncodeBmp(image, withAlpha ? TBmpFormat::Argb32V5 : TBmpFormat::Rgb24);
-}
 
 // --- JPEG --------------------------------------------------------------------------------------
 

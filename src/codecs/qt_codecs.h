@@ -10,8 +10,6 @@
 
 namespace huebench {
 
-bool SniffBmp(std::span<const std::uint8_t> data);
-bool DecodeBmp(std::span<const std::uint8_t> data, TImageRecord& out);
 bool SniffJpeg(std::span<const std::uint8_t> data);
 bool DecodeJpeg(std::span<const std::uint8_t> data, TImageRecord& out);
 bool SniffPng(std::span<const std::uint8_t> data);
@@ -27,8 +25,6 @@ bool DecodePnm(std::span<const std::uint8_t> data, TImageRecord& out);
 bool SniffXpm(std::span<const std::uint8_t> data);
 bool DecodeXpm(std::span<const std::uint8_t> data, TImageRecord& out);
 
-// BMP: 24-bit bottom-up, or 32-bit with an alpha mask (V5 header) when withAlpha.
-std::vector<std::uint8_t> EncodeBmp(const TBitmap32& image, bool withAlpha);
 // PNG: 8-bit RGB, or RGBA when withAlpha.
 std::vector<std::uint8_t> EncodePng(const TBitmap32& image, bool withAlpha);
 // JPEG of the opaque image (alpha bytes ignored): quality 1..100, baseline or progressive.

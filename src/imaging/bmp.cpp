@@ -1,9 +1,11 @@
 #include "imaging/bmp.h"
 
 #include "imaging/file_io.h"
+#include "imaging/pixel_budget.h"
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 
 namespace huebench {
@@ -66,107 +68,204 @@ struct THeader {
     std::size_t PixelsAt = 0;
 };
 
-THeader ParseHeader(std::span<const std::uint8_t> d)
+// Info header sizes: 12 is the OS/2 1.x core header, 16 and 64 are OS/2 2.x, 40 up are Windows
+// (52 and 56 carry the masks in the header, 108 and 124 are V4 and V5).
+bool KnownInfoSize(std::uint32_t size)
 {
-    if (!IsBmp(d))
-        Bad("no BMP signature");
-    if (d.size() < kFileHeaderSize + 4)
+    return size == 12 || size == 16 || size == 64 || (size >= 40 && size <= 1024);
+}
+
+bool ValidBpp(int bpp)
+{
+    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+}
+
+// infoAt: where the info header starts (14 after a file header, 0 for a packed DIB). With a file
+// header the pixels are where it says; a packed DIB has them right after its colour table.
+THeader ParseHeader(std::span<const std::uint8_t> d, std::size_t infoAt, bool fileHeader)
+{
+    if (d.size() < infoAt + 4)
         Bad("truncated header");
     THeader h;
-    const std::uint32_t infoSize = U32(d, 14);
-    std::size_t after;  // first byte after the info header
-    if (infoSize == 12) {
-        if (d.size() < kFileHeaderSize + 12)
-            Bad("truncated header");
-        h.Width = U16(d, 18);
-        h.Height = std::int16_t(U16(d, 20));
-        h.Bpp = U16(d, 24);
-        h.PaletteEntrySize = 3;
-        after = kFileHeaderSize + 12;
-    } else if (infoSize >= 40 && infoSize <= 1024) {
-        if (d.size() < kFileHeaderSize + infoSize)
-            Bad("truncated header");
-        h.Width = std::int32_t(U32(d, 18));
-        h.Height = std::int32_t(U32(d, 22));
-        h.Bpp = U16(d, 28);
-        h.Compression = U32(d, 30);
-        h.PaletteCount = U32(d, 46);
-        after = kFileHeaderSize + infoSize;
-        if (h.Compression == kBiBitfields || h.Compression == kBiAlphaBitfields) {
-            const int count = h.Compression == kBiAlphaBitfields ? 4 : 3;
-            std::size_t at = kFileHeaderSize + 40;
-            if (infoSize == 40) {
-                // The masks follow a plain info header.
-                if (d.size() < after + 4 * count)
-                    Bad("truncated bit fields");
-                after += 4 * count;
-            } else if (infoSize < 40 + 4u * count) {
-                Unsupported("bit fields in a header of " + std::to_string(infoSize) + " bytes");
-            }
-            for (int i = 0; i < count; ++i)
-                h.Masks[i] = U32(d, at + 4 * i);
-            // V4 and later headers carry the alpha mask even for BI_BITFIELDS.
-            if (count == 3 && infoSize >= 56)
-                h.Masks[3] = U32(d, kFileHeaderSize + 52);
-            h.HasMasks = true;
-        }
-    } else {
+    const std::size_t i = infoAt;
+    const std::uint32_t infoSize = U32(d, i);
+    if (!KnownInfoSize(infoSize))
         Unsupported("info header of " + std::to_string(infoSize) + " bytes");
+    if (d.size() - i < infoSize)
+        Bad("truncated header");
+    const bool os2 = infoSize == 12 || infoSize == 16 || infoSize == 64;
+    std::uint32_t colorsUsed = 0;
+    if (infoSize == 12) {
+        h.Width = U16(d, i + 4);
+        h.Height = std::int16_t(U16(d, i + 6));
+        h.Bpp = U16(d, i + 10);
+        h.PaletteEntrySize = 3;
+    } else {
+        h.Width = std::int32_t(U32(d, i + 4));
+        h.Height = std::int32_t(U32(d, i + 8));
+        h.Bpp = U16(d, i + 14);
+        h.Compression = infoSize >= 20 ? U32(d, i + 16) : kBiRgb;
+        colorsUsed = infoSize >= 36 ? U32(d, i + 32) : 0;
     }
+    std::size_t after = i + infoSize;  // first byte after the info header and its masks
 
+    if (os2 && (h.Compression == kBiBitfields || h.Compression == kBiJpeg))
+        Unsupported(h.Compression == kBiBitfields ? "OS/2 Huffman compression"
+                                                  : "OS/2 24-bit run-length compression");
     switch (h.Compression) {
     case kBiRgb:
         break;
-    case kBiBitfields:
-    case kBiAlphaBitfields:
-        if (h.Bpp != 16 && h.Bpp != 32)
-            Unsupported("bit fields with " + std::to_string(h.Bpp) + " bits per pixel");
-        break;
     case kBiRle8:
     case kBiRle4:
-        Unsupported("run-length compression");
+        if (h.Bpp != (h.Compression == kBiRle8 ? 8 : 4))
+            Bad("run-length compression with " + std::to_string(h.Bpp) + " bits per pixel");
+        break;
+    case kBiBitfields:
+    case kBiAlphaBitfields: {
+        if (h.Bpp != 16 && h.Bpp != 32)
+            Unsupported("bit fields with " + std::to_string(h.Bpp) + " bits per pixel");
+        const std::size_t count = h.Compression == kBiAlphaBitfields ? 4 : 3;
+        std::size_t at = i + 40;
+        if (infoSize < 40 + 4 * count) {
+            // The masks follow a plain info header.
+            at = after;
+            if (d.size() - after < 4 * count)
+                Bad("truncated bit fields");
+            after += 4 * count;
+        }
+        for (std::size_t k = 0; k < count; ++k)
+            h.Masks[k] = U32(d, at + 4 * k);
+        // V3 and later headers carry the alpha mask even for BI_BITFIELDS.
+        if (count == 3 && infoSize >= 56)
+            h.Masks[3] = U32(d, i + 52);
+        h.HasMasks = true;
+        break;
+    }
     case kBiJpeg:
     case kBiPng:
         Unsupported("embedded JPEG or PNG");
     default:
         Unsupported("compression " + std::to_string(h.Compression));
     }
-    if (h.Bpp != 1 && h.Bpp != 4 && h.Bpp != 8 && h.Bpp != 16 && h.Bpp != 24 && h.Bpp != 32)
+    if (!ValidBpp(h.Bpp))
         Bad(std::to_string(h.Bpp) + " bits per pixel");
 
     if (h.Width <= 0 || h.Height == 0 || h.Height == INT32_MIN)
         Bad("image size " + std::to_string(h.Width) + " x " + std::to_string(h.Height));
     const std::uint64_t w = std::uint64_t(h.Width), hh = std::uint64_t(std::abs(h.Height));
-    if (w * hh > kMaxBmpPixels)
+    if (!PixelBudgetAllows(w, hh))
         Bad("image of " + std::to_string(w) + " x " + std::to_string(hh) + " pixels is too large");
 
+    h.PaletteAt = after;
+    std::size_t tableBytes = 0;  // the colour table's size in a packed DIB
     if (h.Bpp > 8) {
-        h.PaletteCount = 0;  // a colour table beside true-colour pixels is only a display hint
+        // A colour table beside true-colour pixels is only a display hint; skip it.
+        if (colorsUsed > 256)
+            Bad("colour table of " + std::to_string(colorsUsed) + " entries");
+        tableBytes = std::size_t(colorsUsed) * h.PaletteEntrySize;
     } else {
         const std::size_t most = std::size_t(1) << h.Bpp;
-        if (h.PaletteCount == 0 || h.PaletteCount > most)
-            h.PaletteCount = most;
-        h.PaletteAt = after;
-        // Short palettes are tolerated: missing entries read as black.
-        const std::size_t room = after < d.size() ? (d.size() - after) / h.PaletteEntrySize : 0;
-        h.PaletteCount = std::min(h.PaletteCount, room);
+        h.PaletteCount = colorsUsed == 0 || colorsUsed > most ? most : colorsUsed;
+        tableBytes = h.PaletteCount * h.PaletteEntrySize;
     }
 
-    const std::uint32_t offset = U32(d, 10);
-    if (offset < kFileHeaderSize + std::min<std::uint32_t>(infoSize, 40) || offset > d.size())
-        Bad("pixel data offset " + std::to_string(offset) + " out of range");
-    h.PixelsAt = offset;
+    if (fileHeader) {
+        const std::uint32_t offset = U32(d, 10);
+        if (offset < i + std::min<std::uint32_t>(infoSize, 40) || offset > d.size())
+            Bad("pixel data offset " + std::to_string(offset) + " out of range");
+        h.PixelsAt = offset;
+        // The palette ends where the pixels begin: OS/2 files often store fewer entries than
+        // their bit depth allows and say so only through the offset.
+        if (offset >= after)
+            h.PaletteCount = std::min(h.PaletteCount, (offset - after) / h.PaletteEntrySize);
+    } else {
+        h.PixelsAt = after + tableBytes;
+        if (h.PixelsAt > d.size())
+            Bad("truncated colour table");
+    }
+    // Missing entries read as black.
+    const std::size_t room = after < d.size() ? (d.size() - after) / h.PaletteEntrySize : 0;
+    h.PaletteCount = std::min(h.PaletteCount, room);
     return h;
+}
+
+// Run-length pixels (RLE8, RLE4). Pixels the codes skip (delta, early end of line or bitmap)
+// stay transparent; returns how many pixels were written.
+std::uint64_t DecodeRle(std::span<const std::uint8_t> d, const THeader& h,
+                        const std::vector<TColor32>& palette, TBitmap32& bmp)
+{
+    const bool rle8 = h.Compression == kBiRle8;
+    const int w = bmp.Width(), hgt = bmp.Height();
+    std::size_t p = h.PixelsAt;
+    int x = 0, y = 0;  // y counts rows in file order
+    std::uint64_t written = 0;
+    TColor32* row = bmp.ScanLine(h.Height < 0 ? 0 : hgt - 1);
+    auto moveTo = [&](int nx, int ny) {
+        x = std::min(nx, w);
+        y = std::min(ny, hgt);
+        if (y < hgt)
+            row = bmp.ScanLine(h.Height < 0 ? y : hgt - 1 - y);
+    };
+    // A run that reaches past the row's end is cut there.
+    auto put = [&](unsigned index) {
+        if (x < w) {
+            row[x++] = palette[index];
+            ++written;
+        }
+    };
+    bool ended = false;
+    while (!ended && y < hgt) {
+        if (d.size() - p < 2)
+            break;
+        const unsigned n = d[p], c = d[p + 1];
+        p += 2;
+        if (n > 0) {
+            for (unsigned k = 0; k < n && x < w; ++k)
+                put(rle8 ? c : (k % 2 == 0 ? c >> 4 : c & 15));
+            continue;
+        }
+        switch (c) {
+        case 0:  // end of line
+            moveTo(0, y + 1);
+            break;
+        case 1:  // end of bitmap
+            ended = true;
+            break;
+        case 2:  // delta: right and up (in file order, down the rows)
+            if (d.size() - p < 2)
+                Bad("pixel data truncated");
+            moveTo(x + d[p], y + d[p + 1]);
+            p += 2;
+            break;
+        default: {  // a literal span, padded to a 16-bit boundary
+            const std::size_t bytes = rle8 ? c : (c + 1) / 2;
+            if (d.size() - p < bytes)
+                Bad("pixel data truncated");
+            for (unsigned k = 0; k < c && x < w; ++k)
+                put(rle8 ? d[p + k] : (k % 2 == 0 ? d[p + k / 2] >> 4 : d[p + k / 2] & 15));
+            p = std::min(d.size(), p + bytes + (bytes & 1));
+            break;
+        }
+        }
+    }
+    // Data that stops short of the last row without an end code is a cut-off file.
+    if (!ended && y < hgt && written < std::uint64_t(w) * std::uint64_t(hgt))
+        Bad("pixel data truncated");
+    return written;
 }
 
 TBitmap32 Decode(std::span<const std::uint8_t> d, TBmpInfo* info, bool zeroAlphaMeansOpaque)
 {
-    const THeader h = ParseHeader(d);
+    const bool fileHeader = IsBmp(d);
+    if (!fileHeader && !IsDib(d))
+        Bad("no BMP signature");
+    const THeader h = ParseHeader(d, fileHeader ? kFileHeaderSize : 0, fileHeader);
     const int w = int(h.Width), hgt = int(std::abs(h.Height));
+    const bool rle = h.Compression == kBiRle8 || h.Compression == kBiRle4;
     const std::size_t stride = ((std::size_t(w) * h.Bpp + 31) / 32) * 4;
     // The last row needs only its pixel bytes, not its padding.
     const std::size_t lastRow = (std::size_t(w) * h.Bpp + 7) / 8;
-    if (d.size() - h.PixelsAt < stride * (hgt - 1) + lastRow)
+    if (!rle && d.size() - h.PixelsAt < stride * (hgt - 1) + lastRow)
         Bad("pixel data truncated");
 
     std::vector<TColor32> palette;
@@ -177,72 +276,83 @@ TBitmap32 Decode(std::span<const std::uint8_t> d, TBmpInfo* info, bool zeroAlpha
     if (h.Bpp <= 8)
         palette.resize(std::size_t(1) << h.Bpp, 0xFF000000u);
 
-    std::uint32_t masks[4] = {h.Masks[0], h.Masks[1], h.Masks[2], h.Masks[3]};
-    if (!h.HasMasks && h.Bpp == 16) {
-        masks[0] = 0x7C00;
-        masks[1] = 0x03E0;
-        masks[2] = 0x001F;
-    }
-    const TField r(masks[0]), g(masks[1]), b(masks[2]), a(masks[3]);
-    if (!r.Contiguous() || !g.Contiguous() || !b.Contiguous() || !a.Contiguous())
-        Unsupported("bit fields that are not contiguous");
-    const bool hasAlpha = (h.Bpp == 32 && h.Compression == kBiRgb) || (h.HasMasks && masks[3] != 0);
-
-    TBitmap32 bmp(w, hgt);
-    bool anyAlpha = false;
-    for (int row = 0; row < hgt; ++row) {
-        const std::uint8_t* src = d.data() + h.PixelsAt + stride * std::size_t(row);
-        TColor32* out = bmp.ScanLine(h.Height < 0 ? row : hgt - 1 - row);
-        switch (h.Bpp) {
-        case 1:
-        case 4:
-        case 8: {
-            const int per = 8 / h.Bpp, mask = (1 << h.Bpp) - 1;
-            for (int x = 0; x < w; ++x) {
-                const int shift = 8 - h.Bpp * (x % per + 1);
-                out[x] = palette[(src[x / per] >> shift) & mask];
-            }
-            break;
+    bool reportAlpha = false, indexed = h.Bpp <= 8;
+    TBitmap32 bmp;
+    if (rle) {
+        bmp.SetSize(w, hgt, 0);
+        // Skipped pixels are transparent, which makes the image one with alpha.
+        if (DecodeRle(d, h, palette, bmp) < std::uint64_t(w) * std::uint64_t(hgt)) {
+            reportAlpha = true;
+            indexed = false;
         }
-        case 24:
-            for (int x = 0; x < w; ++x, src += 3)
-                out[x] = 0xFF000000u | (TColor32(src[2]) << 16) | (TColor32(src[1]) << 8) | src[0];
-            break;
-        case 32:
-            if (h.Compression == kBiRgb) {
-                if constexpr (std::endian::native == std::endian::little)
-                    std::memcpy(out, src, std::size_t(w) * 4);
-                else
-                    for (int x = 0; x < w; ++x)
-                        out[x] = U32(d, std::size_t(src - d.data()) + 4 * std::size_t(x));
-                for (int x = 0; x < w && !anyAlpha; ++x)
-                    anyAlpha = (out[x] >> 24) != 0;
+    } else {
+        std::uint32_t masks[4] = {h.Masks[0], h.Masks[1], h.Masks[2], h.Masks[3]};
+        if (!h.HasMasks && h.Bpp == 16) {
+            masks[0] = 0x7C00;
+            masks[1] = 0x03E0;
+            masks[2] = 0x001F;
+        }
+        if (h.Bpp == 16)  // only the pixel's own bits count
+            for (std::uint32_t& m : masks)
+                m &= 0xFFFF;
+        const TField r(masks[0]), g(masks[1]), b(masks[2]), a(masks[3]);
+        if (!r.Contiguous() || !g.Contiguous() || !b.Contiguous() || !a.Contiguous())
+            Unsupported("bit fields that are not contiguous");
+        reportAlpha = (h.Bpp == 32 && h.Compression == kBiRgb) || (h.HasMasks && masks[3] != 0);
+
+        bmp.SetSizeUninitialized(w, hgt);
+        bool anyAlpha = false;
+        for (int row = 0; row < hgt; ++row) {
+            const std::uint8_t* src = d.data() + h.PixelsAt + stride * std::size_t(row);
+            TColor32* out = bmp.ScanLine(h.Height < 0 ? row : hgt - 1 - row);
+            switch (h.Bpp) {
+            case 1:
+            case 4:
+            case 8: {
+                const int per = 8 / h.Bpp, mask = (1 << h.Bpp) - 1;
+                for (int x = 0; x < w; ++x) {
+                    const int shift = 8 - h.Bpp * (x % per + 1);
+                    out[x] = palette[std::size_t((src[x / per] >> shift) & mask)];
+                }
                 break;
             }
-            [[fallthrough]];
-        case 16:
-            for (int x = 0; x < w; ++x) {
-                const std::size_t at = std::size_t(src - d.data()) + std::size_t(x) * (h.Bpp / 8);
-                const std::uint32_t px = h.Bpp == 16 ? U16(d, at) : U32(d, at);
-                out[x] =
-                    ((a.Mask ? a.Get(px) : 255u) << 24) | (r.Get(px) << 16) | (g.Get(px) << 8) | b.Get(px);
+            case 24:
+                for (int x = 0; x < w; ++x, src += 3)
+                    out[x] = 0xFF000000u | (TColor32(src[2]) << 16) | (TColor32(src[1]) << 8) | src[0];
+                break;
+            case 32:
+                if (h.Compression == kBiRgb) {
+                    for (int x = 0; x < w; ++x, src += 4)
+                        out[x] = TColor32(src[0]) | (TColor32(src[1]) << 8) | (TColor32(src[2]) << 16) |
+                                 (TColor32(src[3]) << 24);
+                    for (int x = 0; x < w && !anyAlpha; ++x)
+                        anyAlpha = (out[x] >> 24) != 0;
+                    break;
+                }
+                [[fallthrough]];
+            case 16:
+                for (int x = 0; x < w; ++x) {
+                    const std::size_t at =
+                        std::size_t(src - d.data()) + std::size_t(x) * std::size_t(h.Bpp / 8);
+                    const std::uint32_t px = h.Bpp == 16 ? U16(d, at) : U32(d, at);
+                    out[x] = ((a.Mask ? a.Get(px) : 255u) << 24) | (r.Get(px) << 16) | (g.Get(px) << 8) |
+                             b.Get(px);
+                }
+                break;
             }
-            break;
         }
-    }
-    bool reportAlpha = hasAlpha;
-    if (h.Bpp == 32 && h.Compression == kBiRgb && !anyAlpha && zeroAlphaMeansOpaque) {
-        const std::size_t n = std::size_t(w) * std::size_t(hgt);
-        for (std::size_t i = 0; i < n; ++i)
-            bmp.Bits()[i] |= 0xFF000000u;
-        reportAlpha = false;
+        if (h.Bpp == 32 && h.Compression == kBiRgb && !anyAlpha && zeroAlphaMeansOpaque) {
+            const std::size_t n = std::size_t(w) * std::size_t(hgt);
+            for (std::size_t i = 0; i < n; ++i)
+                bmp.Bits()[i] |= 0xFF000000u;
+            reportAlpha = false;
+        }
     }
     if (info) {
         info->BitsPerPixel = h.Bpp;
         info->HasAlpha = reportAlpha;
-        info->Indexed = h.Bpp <= 8;
-        info->Palette.assign(palette.begin(),
-                             palette.begin() + std::ptrdiff_t(h.Bpp <= 8 ? h.PaletteCount : 0));
+        info->Indexed = indexed;
+        info->Palette.assign(palette.begin(), palette.begin() + std::ptrdiff_t(indexed ? h.PaletteCount : 0));
     }
     return bmp;
 }
@@ -263,6 +373,24 @@ void Put32(std::vector<std::uint8_t>& v, std::uint32_t x)
 bool IsBmp(std::span<const std::uint8_t> data)
 {
     return data.size() >= 2 && data[0] == 'B' && data[1] == 'M';
+}
+
+bool IsDib(std::span<const std::uint8_t> d)
+{
+    if (d.size() < 16)
+        return false;
+    const std::uint32_t size = U32(d, 0);
+    if (size != 12 && size != 16 && size != 40 && size != 52 && size != 56 && size != 64 && size != 108 &&
+        size != 124)
+        return false;
+    if (size == 12)
+        return U16(d, 4) > 0 && U16(d, 6) > 0 && U16(d, 8) == 1 && ValidBpp(U16(d, 10));
+    if (d.size() < 20)
+        return false;
+    const std::int32_t w = std::int32_t(U32(d, 4)), h = std::int32_t(U32(d, 8));
+    const std::uint32_t compression = size >= 20 && d.size() >= 20 ? U32(d, 16) : 0;
+    return w > 0 && h != 0 && U16(d, 12) == 1 && ValidBpp(U16(d, 14)) &&
+           (compression <= kBiBitfields || compression == kBiAlphaBitfields);
 }
 
 TBitmap32 DecodeBmp(std::span<const std::uint8_t> data, TBmpInfo* info)
@@ -346,7 +474,7 @@ std::vector<std::uint8_t> WriteBmpStream(const TBitmap32& bmp)
 
 TBitmap32 LoadBmpFile(const std::string& path, TBmpInfo* info)
 {
-    const std::vector<std::uint8_t> data = ReadFileBytes(path, kMaxBmpPixels * 4 + (1u << 20));
+    const std::vector<std::uint8_t> data = ReadFileBytes(path, kMaxImagePixels * 4 + (1u << 20));
     try {
         return DecodeBmp(data, info);
     } catch (const TBmpError& e) {

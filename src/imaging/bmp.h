@@ -1,10 +1,11 @@
 #pragma once
 // Windows BMP: the 32-bit top-down stream of the private clipboard format, and BMP files.
 //
-// Read: uncompressed 1, 4, 8, 16, 24 and 32 bits per pixel, 16/32-bit bit fields (with an alpha
-// mask in V4/V5 headers or BI_ALPHABITFIELDS), core and info headers of every size, rows bottom-up
-// or top-down. Anything else (RLE, embedded JPEG/PNG) is refused as unsupported so that callers
-// can hand the stream to a fuller reader.
+// Read: 1, 4, 8, 16, 24 and 32 bits per pixel, RLE8 and RLE4, 16/32-bit bit fields of any width
+// (with an alpha mask in V3 and later headers or BI_ALPHABITFIELDS), the OS/2 1.x and 2.x headers
+// and every Windows header size, rows bottom-up or top-down, with the 14-byte file header or
+// without it (a packed DIB, as clipboards hold it). Embedded JPEG/PNG and the OS/2-only
+// compressions are refused as unsupported.
 // Write: the 32-bit top-down stream, 24-bit files and 32-bit files with a V5 header and alpha mask.
 #include "imaging/bitmap32.h"
 
@@ -25,9 +26,6 @@ public:
     bool Unsupported;
 };
 
-// Images above this many pixels are refused before their pixel memory is taken.
-inline constexpr std::uint64_t kMaxBmpPixels = std::uint64_t(1) << 28;
-
 enum class TBmpFormat {
     Argb32TopDown,  // the clipboard stream: 40-byte header, BI_RGB, negative height, alpha as is
     Rgb24,          // 24-bit bottom-up, alpha dropped
@@ -36,15 +34,20 @@ enum class TBmpFormat {
 
 struct TBmpInfo {
     int BitsPerPixel = 0;
-    bool HasAlpha = false;  // the file declares an alpha channel (whatever the pixel values)
-    bool Indexed = false;
+    // The file declares an alpha channel (whatever the pixel values), or run-length codes skipped
+    // pixels, which then read as transparent.
+    bool HasAlpha = false;
+    bool Indexed = false;           // palette pixels without transparency
     std::vector<TColor32> Palette;  // the entries of an indexed file, opaque
 };
 
 // True when data starts with a BMP file header.
 bool IsBmp(std::span<const std::uint8_t> data);
+// True when data starts with a plausible info header of a known size (a packed DIB).
+bool IsDib(std::span<const std::uint8_t> data);
 
-// Decodes a BMP file image. A 32-bit BI_RGB file whose alpha bytes are all 0 (the usual "unused"
+// Decodes a BMP file image or a packed DIB. Images above the pixel budget are refused before
+// their pixel memory is taken. A 32-bit BI_RGB file whose alpha bytes are all 0 (the usual "unused"
 // byte of such files) reads as opaque. Throws TBmpError; out of memory is std::bad_alloc.
 TBitmap32 DecodeBmp(std::span<const std::uint8_t> data, TBmpInfo* info = nullptr);
 

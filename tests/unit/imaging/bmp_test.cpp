@@ -84,16 +84,79 @@ TEST(BmpStream, WritesTheClipboardLayoutByteForByte)
     b.SetPixel(1, 1, 0xFF000000);
     const Bytes s = WriteBmpStream(b);
     const Bytes want = {
-        'B',  'M',  70,   0,    0,    0,    0,    0,    0,    0,    54,   0,    0, 0,  // file header: 54 + 16
-                                                                                       // bytes
-        40,   0,    0,    0,    2,    0,    0,    0,    0xFE, 0xFF, 0xFF, 0xFF,  // info size, width, height
-                                                                                 // -2
-        1,    0,    32,   0,    0,    0,    0,    0,    16,   0,    0,    0,  // planes, bits, BI_RGB, image
-                                                                              // size
-        0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0, 0, 0,
-        0,                                               // resolutions, colors
-        0x44, 0x33, 0x22, 0x11, 0xFF, 0xFF, 0xFF, 0x00,  // top row first, B G R A
-        0x03, 0x02, 0x01, 0x80, 0x00, 0x00, 0x00, 0xFF,
+        'B',
+        'M',
+        70,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        54,
+        0,
+        0,
+        0,  // file header: 54 + 16
+            // bytes
+        40,
+        0,
+        0,
+        0,
+        2,
+        0,
+        0,
+        0,
+        0xFE,
+        0xFF,
+        0xFF,
+        0xFF,  // info size, width, height
+               // -2
+        1,
+        0,
+        32,
+        0,
+        0,
+        0,
+        0,
+        0,
+        16,
+        0,
+        0,
+        0,  // planes, bits, BI_RGB, image
+            // size
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,
+        0,  // resolutions, colors
+        0x44,
+        0x33,
+        0x22,
+        0x11,
+        0xFF,
+        0xFF,
+        0xFF,
+        0x00,  // top row first, B G R A
+        0x03,
+        0x02,
+        0x01,
+        0x80,
+        0x00,
+        0x00,
+        0x00,
+        0xFF,
     };
     EXPECT_EQ(s, want);
     // Reading it back restores every pixel, alpha included, even alpha 0.
@@ -195,6 +258,93 @@ TEST(BmpRead, VariantsOtherProgramsWrite)
     }
 }
 
+TEST(BmpRead, RunLengthCodesFillEveryPixel)
+{
+    const TColor32 red = 0xFFFF0000, blue = 0xFF0000FF, none = 0;
+    struct Case {
+        const char* name;
+        TBmpLayout layout;
+        std::vector<TColor32> want;  // row-major from the top
+        bool hasAlpha;
+    };
+    const std::vector<std::uint32_t> pal = {0x00FF0000, 0x000000FF};
+    const Case cases[] = {
+        {"RLE8 runs and a literal, every pixel written: indexed, opaque",
+         {.width = 3,
+          .height = 2,
+          .bpp = 8,
+          .compression = 1,
+          .palette = pal,
+          .rows = {{3, 0, 0, 0, 0, 3, 1, 0, 1, 0, 0, 1}}},
+         {blue, red, blue, red, red, red},
+         false},
+        {"a run past the row's end is cut there, not wrapped",
+         {.width = 2,
+          .height = 2,
+          .bpp = 8,
+          .compression = 1,
+          .palette = pal,
+          .rows = {{5, 1, 0, 0, 2, 0, 0, 1}}},
+         {red, red, blue, blue},
+         false},
+        {"delta and early end of bitmap leave transparent pixels",
+         {.width = 3,
+          .height = 2,
+          .bpp = 8,
+          .compression = 1,
+          .palette = pal,
+          .rows = {{0, 2, 1, 1, 1, 1, 0, 1}}},
+         {none, blue, none, none, none, none},
+         true},
+        {"a delta past the image ends it",
+         {.width = 2,
+          .height = 1,
+          .bpp = 8,
+          .compression = 1,
+          .palette = pal,
+          .rows = {{1, 1, 0, 2, 9, 9, 1, 0}}},
+         {blue, none},
+         true},
+        {"RLE4 alternates the two nibbles; odd literal padded to a word",
+         {.width = 4,
+          .height = 2,
+          .bpp = 4,
+          .compression = 2,
+          .palette = pal,
+          .rows = {{3, 0x01, 0, 0, 0, 3, 0x10, 0x10, 0, 0, 0, 1}}},
+         {blue, red, blue, none, red, blue, red, none},
+         true},
+        {"top-down RLE8",
+         {.width = 1,
+          .height = -2,
+          .bpp = 8,
+          .compression = 1,
+          .palette = pal,
+          .rows = {{1, 1, 0, 0, 1, 0, 0, 1}}},
+         {blue, red},
+         false},
+    };
+    for (const Case& c : cases) {
+        TBmpInfo info;
+        const TBitmap32 b = DecodeBmp(Build(c.layout), &info);
+        EXPECT_EQ(Pixels(b), c.want) << c.name;
+        EXPECT_EQ(info.HasAlpha, c.hasAlpha) << c.name;
+        EXPECT_EQ(info.Indexed, !c.hasAlpha) << c.name;
+    }
+}
+
+TEST(BmpRead, PackedDibWithoutFileHeader)
+{
+    Bytes file = Build(
+        {.width = 2, .height = 1, .bpp = 8, .palette = {0x00FF0000, 0x000000FF}, .rows = {{1, 0, 0, 0}}});
+    const Bytes dib(file.begin() + 14, file.end());
+    EXPECT_TRUE(IsDib(dib));
+    EXPECT_EQ(Pixels(DecodeBmp(dib)), (std::vector<TColor32>{0xFF0000FF, 0xFFFF0000}));
+    // Without the file header nothing says where a cut-off colour table ends.
+    EXPECT_THROW(DecodeBmp(std::span(dib).first(44)), TBmpError);
+    EXPECT_FALSE(IsDib(std::span(dib).first(15)));
+}
+
 TEST(BmpRead, CoreHeaderAndPixelOffsetAfterAGap)
 {
     // OS/2 core header: 16-bit sizes, 3-byte palette entries; pixels further on than the headers.
@@ -227,8 +377,12 @@ TEST(BmpRead, BadAndUnsupportedStreamsFailCleanly)
     badOffset[10] = 200;
     const Case cases[] = {
         {"not a BMP", {'P', 'K', 3, 4}, false},
-        {"run-length encoded",
-         Build({.width = 1, .height = 1, .bpp = 8, .compression = 1, .rows = {Bytes(4)}}), true},
+        {"run-length data cut off before the last row",
+         Build({.width = 2, .height = 3, .bpp = 8, .compression = 1, .rows = {{2, 1, 0, 0}}}), false},
+        {"run-length literal cut off",
+         Build({.width = 4, .height = 1, .bpp = 8, .compression = 1, .rows = {{0, 4, 1}}}), false},
+        {"run-length with 24 bits",
+         Build({.width = 1, .height = 1, .bpp = 24, .compression = 1, .rows = {Bytes(4)}}), false},
         {"embedded PNG", Build({.width = 1, .height = 1, .bpp = 0, .compression = 5, .rows = {Bytes(4)}}),
          true},
         {"width 0", Build({.width = 0, .height = 1, .bpp = 24}), false},

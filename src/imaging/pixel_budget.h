@@ -1,0 +1,18 @@
+#pragma once
+// The one limit on image size for the whole program: every decoder, the clipboard reader and the
+// editing commands refuse an image above it before they take its pixel memory (1 GiB at 4 bytes a
+// pixel).
+#include <cstdint>
+
+namespace huebench {
+
+inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t(1) << 28;
+
+// True when width x height pixels may be allocated.
+inline bool PixelBudgetAllows(std::uint64_t width, std::uint64_t height)
+{
+    return width > 0 && height > 0 && width <= (1u << 30) && height <= (1u << 30) &&
+           width * height <= kMaxImagePixels;
+}
+
+}  // namespace huebench
