@@ -1,5 +1,6 @@
 #include "codecs/qt_codecs.h"
 
+#include "codecs/exif_orientation.h"
 #include "codecs/fmt_reader.h"
 
 #include <QBuffer>
@@ -196,6 +197,55 @@ bool SniffPnm(std::span<const std::uint8_t> data, char ascii, char binary)
            IsPnmSpace(data[2]);
 }
 
+// Plain PBM: a bit is the character 0 or 1 (1 is black), and blanks between bits are optional,
+// which Qt's reader does not allow.
+bool DecodePlainPbm(std::span<const std::uint8_t> data, TImageRecord& out)
+{
+    std::size_t p = 2;
+    auto skipBlanks = [&] {
+        while (p < data.size() && IsPnmSpace(data[p])) {
+            if (data[p] == '#')
+                while (p < data.size() && data[p] != '\n' && data[p] != '\r')
+                    ++p;
+            else
+                ++p;
+        }
+    };
+    auto number = [&](std::uint32_t& v) {
+        skipBlanks();
+        const std::size_t start = p;
+        while (p < data.size() && data[p] >= '0' && data[p] <= '9' && p - start < 9)
+            ++p;
+        if (p == start || (p < data.size() && !IsPnmSpace(data[p])))
+            return false;
+        v = 0;
+        for (std::size_t i = start; i < p; ++i)
+            v = v * 10 + std::uint32_t(data[i] - '0');
+        return true;
+    };
+    std::uint32_t w = 0, h = 0;
+    if (!number(w) || !number(h) || !PixelBudgetAllows(w, h))
+        return false;
+    std::vector<TColor32> pixels;
+    const std::size_t n = std::size_t(w) * h;
+    // Every pixel takes at least one byte, so a short file fails before its canvas is allocated.
+    if (data.size() - std::min(p, data.size()) < n)
+        return false;
+    pixels.reserve(n);
+    while (pixels.size() < n) {
+        skipBlanks();
+        if (p >= data.size() || (data[p] != '0' && data[p] != '1'))
+            return false;
+        pixels.push_back(data[p++] == '1' ? 0xFF000000u : 0xFFFFFFFFu);
+    }
+    out.Width = int(w);
+    out.Height = int(h);
+    out.Pixels = std::move(pixels);
+    out.Palette.clear();
+    out.Format = TPixelFormat::Gray;
+    return true;
+}
+
 std::vector<std::uint8_t> ToVector(const QByteArray& a)
 {
     return std::vector<std::uint8_t>(a.begin(), a.end());
@@ -271,6 +321,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> data, TImageRecord& out)
             break;
         r.Skip(len - 2u);
     }
+    ApplyExifOrientation(out, JpegExifOrientation(data));
     return true;
 }
 
@@ -302,6 +353,7 @@ bool DecodePng(std::span<const std::uint8_t> data, TImageRecord& out)
     if (!h.Found || !DecodeWithQt(PngChunksInFile(data), "png", out))
         return false;
     ApplyPngHeader(h, out);
+    ApplyExifOrientation(out, PngExifOrientation(data));
     return true;
 }
 
@@ -433,6 +485,19 @@ bool DecodeGif(std::span<const std::uint8_t> data, TImageRecord& out)
     }
     if (!r.Ok() || !image || !PixelBudgetAllows(w ? w : 1, h ? h : 1))
         return false;
+    // A first frame reaching past the logical screen grows the canvas to hold it (Qt would cut
+    // it at the screen's edge), so Qt gets the screen size that holds the frame.
+    std::vector<std::uint8_t> grown;
+    if (w != std::uint32_t(data[6] | (data[7] << 8)) || h != std::uint32_t(data[8] | (data[9] << 8))) {
+        grown.assign(data.begin(), data.end());
+        w = std::min<std::uint32_t>(w, 65535);
+        h = std::min<std::uint32_t>(h, 65535);
+        grown[6] = std::uint8_t(w);
+        grown[7] = std::uint8_t(w >> 8);
+        grown[8] = std::uint8_t(h);
+        grown[9] = std::uint8_t(h >> 8);
+        data = grown;
+    }
     if (!DecodeWithQt(data, "gif", out))
         return false;
     if (transparent >= 0 && std::size_t(transparent) < palette.size())
@@ -461,6 +526,8 @@ bool DecodePnm(std::span<const std::uint8_t> data, TImageRecord& out)
 {
     if (!SniffPbm(data) && !SniffPgm(data) && !SniffPpm(data))
         return false;
+    if (data[1] == '1')
+        return DecodePlainPbm(data, out);
     // Qt wants the exact variant name to pick its reader.
     const char* qtFormat = SniffPbm(data) ? "pbm" : SniffPgm(data) ? "pgm" : "ppm";
     if (!DecodeWithQt(data, qtFormat, out))

@@ -88,6 +88,10 @@ TEST_F(CliDir, EveryReadableFormatOpensThroughInfoAndConvert)
         EXPECT_EQ(convert.Code, 0) << c.File << ": " << convert.Err;
     }
     EXPECT_EQ(std::size(cases), ImageFormats().size());
+    // A phone photo stored a quarter turn off: info gives the size it is shown at.
+    const TRun info = RunCommand(cli::CmdInfo, {"info", kData + "/codecs/orient-6.jpg"});
+    EXPECT_EQ(info.Out.rfind("format: Joint Photographic Experts Group Image\nsize: 16x32\n", 0), 0u)
+        << info.Out;
 }
 
 TEST_F(CliDir, InfoAndConvertRefuseBadFilesWithTheOneMessage)

@@ -147,6 +147,52 @@ INSTANTIATE_TEST_SUITE_P(
                       FixtureCase{"rgb.xpm", TFormatId::Xpm, false, Kind::Pattern, 0},
                       FixtureCase{"trans.xpm", TFormatId::Xpm, true, Kind::BinaryAlpha, 0}));
 
+TEST(Codecs, ExifOrientationTurnsPhotosUpright)
+{
+    // The stored pattern's corners: red top left, white top right, black bottom left, #336699
+    // bottom right. Each orientation names the two corners that end up on top.
+    constexpr TColor32 red = 0xFFFF0000, white = 0xFFFFFFFF, black = 0xFF000000, blue = 0xFF336699;
+    struct Case {
+        const char* file;
+        int w, h;
+        TColor32 topLeft, topRight;
+    };
+    const Case cases[] = {
+        {"orient-1.jpg", 32, 16, red, white},  {"orient-2.jpg", 32, 16, white, red},
+        {"orient-3.jpg", 32, 16, blue, black}, {"orient-4.jpg", 32, 16, black, blue},
+        {"orient-5.jpg", 16, 32, red, black},  {"orient-6.jpg", 16, 32, black, red},
+        {"orient-7.jpg", 16, 32, blue, white}, {"orient-8.jpg", 16, 32, white, blue},
+        {"orient-6.png", 2, 4, black, red},
+    };
+    for (const Case& c : cases) {
+        TLoadedImage img;
+        ASSERT_TRUE(LoadImageFile(kData + c.file, img)) << c.file;
+        ASSERT_EQ(img.Bitmap.Width(), c.w) << c.file;
+        ASSERT_EQ(img.Bitmap.Height(), c.h) << c.file;
+        const int m = c.w > 4 ? 4 : 0;  // the centre of an 8 x 8 block of the JPEGs
+        EXPECT_LE(Distance(img.Bitmap.Pixel(m, m), c.topLeft), 12) << c.file;
+        EXPECT_LE(Distance(img.Bitmap.Pixel(c.w - 1 - m, m), c.topRight), 12) << c.file;
+    }
+}
+
+TEST(Codecs, FilesOtherProgramsWriteOpenWhole)
+{
+    // Plain PBM whose bits run together: the same picture as with blanks.
+    TLoadedImage spaced, packed;
+    ASSERT_TRUE(LoadImageFile(kData + "ascii.pbm", spaced));
+    ASSERT_TRUE(LoadImageFile(kData + "plain-noblanks.pbm", packed));
+    EXPECT_EQ(packed.Bitmap, spaced.Bitmap);
+    EXPECT_FALSE(packed.HasAlpha);
+
+    // A first GIF frame at (1, 0) on a 3 x 1 screen: the canvas grows to 5 x 2 and holds it all.
+    TLoadedImage gif;
+    ASSERT_TRUE(LoadImageFile(kData + "frame-outside-screen.gif", gif));
+    ASSERT_EQ(gif.Bitmap.Width(), 5);
+    ASSERT_EQ(gif.Bitmap.Height(), 2);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(gif.Bitmap.Pixel(1 + i % 4, i / 4), kPattern[std::size_t(i)]) << i;
+}
+
 TEST(Codecs, BrokenOrOversizedFilesAreRefusedAndLeaveTheTargetAlone)
 {
     for (const char* name : {"truncated.png", "truncated.jpg", "truncated.bmp", "truncated.gif",
