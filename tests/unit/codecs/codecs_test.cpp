@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -184,6 +185,19 @@ TEST(Codecs, FilesOtherProgramsWriteOpenWhole)
     EXPECT_EQ(packed.Bitmap, spaced.Bitmap);
     EXPECT_FALSE(packed.HasAlpha);
 
+    // An MNG whose first image sits at (2, 1) on its 6 x 3 frame; the rest of the frame is clear.
+    TLoadedImage mng;
+    ASSERT_TRUE(LoadImageFile(kData + "defi-offset.mng", mng));
+    ASSERT_EQ(mng.Bitmap.Width(), 6);
+    ASSERT_EQ(mng.Bitmap.Height(), 3);
+    EXPECT_TRUE(mng.HasAlpha);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const bool inside = x >= 2 && y >= 1;
+            EXPECT_EQ(mng.Bitmap.Pixel(x, y), inside ? kPattern[std::size_t((y - 1) * 4 + x - 2)] : 0u)
+                << x << "," << y;
+        }
+
     // A first GIF frame at (1, 0) on a 3 x 1 screen: the canvas grows to 5 x 2 and holds it all.
     TLoadedImage gif;
     ASSERT_TRUE(LoadImageFile(kData + "frame-outside-screen.gif", gif));
@@ -191,6 +205,31 @@ TEST(Codecs, FilesOtherProgramsWriteOpenWhole)
     ASSERT_EQ(gif.Bitmap.Height(), 2);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(gif.Bitmap.Pixel(1 + i % 4, i / 4), kPattern[std::size_t(i)]) << i;
+}
+
+// The program's own message is the only one: no library writes to stderr about a broken file.
+TEST(Codecs, BrokenFilesFailWithoutAWordOnStderr)
+{
+    const fs::path log = fs::temp_directory_path() / ("huebench-stderr-" + std::to_string(::getpid()));
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(saved, 0);
+    ASSERT_GE(fd, 0);
+    ::dup2(fd, 2);
+    ::close(fd);
+    for (const char* name : {"truncated.png", "truncated.jpg", "truncated.bmp", "truncated.gif",
+                             "truncated.jp2", "truncated.ppm", "huge.png", "short-data.gif"}) {
+        TLoadedImage img;
+        EXPECT_FALSE(LoadImageFile(kData + name, img)) << name;
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::ifstream in(log);
+    const std::string said{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    fs::remove(log);
+    EXPECT_EQ(said, "");
 }
 
 TEST(Codecs, BrokenOrOversizedFilesAreRefusedAndLeaveTheTargetAlone)
