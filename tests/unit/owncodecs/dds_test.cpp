@@ -38,6 +38,9 @@ TEST(Dds, DecodesUncompressedLayoutsToKnownPixels)
         {"dds_a8l8.dds", TPixelFormat::GrayAlpha, PatternGray(true)},
         {"dds_a8.dds", TPixelFormat::Rgba, only(PatternGray(true), 0xFF000000u)},
         {"dds_r5g6b5.dds", TPixelFormat::Rgb, saturated},
+        // Masks count only within the pixel's 8 bits: wider ones and ones above it read the gray.
+        {"dds_l8_widemask.dds", TPixelFormat::Gray, PatternGray(false)},
+        {"dds_l8_highmask.dds", TPixelFormat::Gray, PatternGray(false)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
@@ -70,6 +73,44 @@ TEST(Dds, DecodesBlockCompressionLikeImageMagick)
         EXPECT_EQ(rec.Width, expected.Width);
         EXPECT_EQ(rec.Height, expected.Height);
         EXPECT_EQ(rec.Format, c.Format);
+        EXPECT_TRUE(PixelsNear(rec.Pixels, expected.Pixels, 1));
+    }
+}
+
+TEST(Dds, DecodesNewerBlockFormatsLikePillow)
+{
+    // Blocks of random bits (every BC7 mode, partition and rotation, and a reserved block); the
+    // expected pixels are Pillow's decoding. The DX10 typeless/sRGB forms of BC1 and BC3 and the
+    // DX10 forms of BC4 and BC5 hold the same blocks as files Pillow or ImageMagick decoded.
+    struct TCase {
+        const char* File;
+        const char* Expected;
+        TPixelFormat Format;
+    };
+    const TCase cases[] = {
+        {"dds_bc4_ati1.dds", "expect_dds_bc4_ati1.pam", TPixelFormat::Gray},
+        {"dds_dx10_bc4.dds", "expect_dds_bc4_ati1.pam", TPixelFormat::Gray},
+        {"dds_bc5_ati2.dds", "expect_dds_bc5_ati2.pam", TPixelFormat::Rgb},
+        {"dds_dx10_bc5.dds", "expect_dds_bc5_ati2.pam", TPixelFormat::Rgb},
+        {"dds_dx10_bc7.dds", "expect_dds_dx10_bc7.pam", TPixelFormat::Rgba},
+        {"dds_dx10_70_dxt1.dds", "expect_dds_dxt1_im.pam", TPixelFormat::Rgb},
+        {"dds_dx10_78_dxt5.dds", "expect_dds_dxt5_im.pam", TPixelFormat::Rgba},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        auto rec = DecodeFixture(c.File);
+        TImageRecord expected;
+        ASSERT_TRUE(DecodePam(ReadFixture(c.Expected), expected));
+        EXPECT_EQ(rec.Width, expected.Width);
+        EXPECT_EQ(rec.Height, expected.Height);
+        EXPECT_EQ(rec.Format, c.Format);
+        if (c.Format == TPixelFormat::Rgba && expected.Width == 64) {
+            // The last BC7 block uses the reserved mode: transparent black, as Direct3D decodes
+            // it (Pillow makes it opaque).
+            for (int y = 28; y < 32; ++y)
+                for (int x = 60; x < 64; ++x)
+                    expected.Pixels[std::size_t(y * 64 + x)] = 0;
+        }
         EXPECT_TRUE(PixelsNear(rec.Pixels, expected.Pixels, 1));
     }
 }
