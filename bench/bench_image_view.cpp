@@ -5,6 +5,7 @@
 #include "bench_image.h"
 #include "editor/view_render.h"
 #include "editor/zoom_model.h"
+#include "imaging/draw.h"
 
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -55,7 +56,8 @@ void BM_ViewRedraw(benchmark::State& state)
                    (p.Blended ? " transparent" : " opaque"));
 }
 
-// One wheel notch at 100 %: the position moves 16 pixels and the whole buffer is drawn again.
+// One wheel notch at 100 %: the position moves 16 pixels; the view's cache moves what stays
+// visible and draws the uncovered strip.
 void BM_ViewScrollStep(benchmark::State& state)
 {
     const bool big = state.range(0) == 0;
@@ -64,10 +66,12 @@ void BM_ViewScrollStep(benchmark::State& state)
     zoom.SetViewSize(ViewW, ViewH);
     zoom.SetImageSize(img.Width(), img.Height());
     zoom.Center();
-    TBitmap32 buffer(ViewW, ViewH);
+    TImageLayerCache cache;
     TViewRenderParams p;
     p.Blended = state.range(1) != 0;
     p.Draft = false;
+    p.ImageRect = zoom.ViewImageRect();
+    cache.Render(img, 1, ViewW, ViewH, p);
     int step = 16;
     for (auto _ : state) {
         if (!zoom.ScrollBy(0, step)) {
@@ -75,10 +79,31 @@ void BM_ViewScrollStep(benchmark::State& state)
             zoom.ScrollBy(0, step);
         }
         p.ImageRect = zoom.ViewImageRect();
-        RenderImageView(buffer, img, p);
-        benchmark::DoNotOptimize(buffer.Bits());
+        benchmark::DoNotOptimize(cache.Render(img, 1, ViewW, ViewH, p).Bits());
     }
     state.SetLabel(std::string(big ? "10000x10000" : "1920x1080") + (p.Blended ? " transparent" : " opaque"));
+}
+
+// A repaint for the layers alone (a selection being drawn over a best-fit view): the image comes
+// from the cache and is copied under the layers.
+void BM_ViewLayerRepaint(benchmark::State& state)
+{
+    const TBitmap32& img = Image(10000, 10000);
+    TZoomModel zoom;
+    zoom.SetViewSize(ViewW, ViewH);
+    zoom.SetImageSize(img.Width(), img.Height());
+    zoom.BestFit();
+    TImageLayerCache cache;
+    TViewRenderParams p;
+    p.ImageRect = zoom.ViewImageRect();
+    p.Blended = true;
+    TBitmap32 buffer(ViewW, ViewH);
+    for (auto _ : state) {
+        const TBitmap32& layer = cache.Render(img, 1, ViewW, ViewH, p);
+        CopyRect(buffer, 0, 0, layer, layer.BoundsRect());
+        benchmark::DoNotOptimize(buffer.Bits());
+    }
+    state.SetLabel("10000x10000 best fit, whole view");
 }
 
 }  // namespace
@@ -88,5 +113,6 @@ BENCHMARK(BM_ViewRedraw)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_ViewScrollStep)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ViewLayerRepaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

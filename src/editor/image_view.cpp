@@ -3,6 +3,7 @@
 #include "controls/my_hint.h"
 #include "editor/selection_rules.h"
 #include "editor/view_render.h"
+#include "imaging/draw.h"
 
 #include <QApplication>
 #include <QImage>
@@ -91,7 +92,12 @@ void TImageView::DocumentChanged(unsigned changes)
             UpdateResampler();
         }
     }
-    update();
+    if (changes & (dcPixels | dcAlpha)) {
+        ++imageVersion_;
+        update();
+    } else {
+        UpdateLayers();
+    }
 }
 
 // ---- zoom ----
@@ -152,7 +158,10 @@ void TImageView::UpdateResampler()
 {
     if (document_->Empty())
         return;  // no ratio without an image: keep the last choice
-    resampler_ = zoom_.Factor() < 1.0 ? TResampler::Draft : TResampler::Nearest;
+    const TResampler resampler = zoom_.Factor() < 1.0 ? TResampler::Draft : TResampler::Nearest;
+    if (resampler == resampler_)
+        return;
+    resampler_ = resampler;
     update();
 }
 
@@ -209,7 +218,7 @@ void TImageView::UpdateScrollbars()
     vertScrollLayer_->Visible = true;
     Timer_HideScrollbars->stop();
     Timer_HideScrollbars->start();
-    update();
+    UpdateLayers();
 }
 
 void TImageView::ShowThumbs()
@@ -218,7 +227,7 @@ void TImageView::ShowThumbs()
     vertScrollLayer_->Visible = true;
     Timer_HideScrollbars->stop();
     Timer_HideScrollbars->start();
-    update();
+    UpdateLayers();
 }
 
 void TImageView::Timer_HideScrollbarsTimer()
@@ -238,7 +247,7 @@ void TImageView::Timer_HideScrollbarsTimer()
     }
     horzScrollLayer_->Visible = false;
     vertScrollLayer_->Visible = false;
-    update();
+    UpdateLayers();
 }
 
 // ---- layers ----
@@ -300,7 +309,7 @@ void TImageView::ImageViewMouseDown(Qt::MouseButton button, Qt::KeyboardModifier
         // Pressing on a selection resizes it from the side pressed: the opposite corner holds.
         SelectionAnchor = ReanchorCorner(document_->Selection(), ControlToImage(pos));
         selectionLayer_->CornersActive = false;
-        update();
+        UpdateLayers();
         setCursor(crossCursor_);
     }
     SavedSelection = document_->SelectionVisible() ? document_->Selection() : TFloatRect{};
@@ -413,7 +422,7 @@ void TImageView::ImageViewMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, 
     ImageViewMouseMove(shift, pos, LayerAt(pos));
     Timer_HideScrollbars->stop();
     Timer_HideScrollbars->start();
-    update();
+    UpdateLayers();
 }
 
 void TImageView::ImageViewMouseWheel(Qt::KeyboardModifiers shift, int delta, QPoint pos)
@@ -482,7 +491,7 @@ bool TImageView::CancelSelectionDrag()
     QuietMouseMove = true;
     const QPoint p = PointerPos();
     ImageViewMouseMove(QApplication::keyboardModifiers(), p, LayerAt(p));
-    update();
+    UpdateLayers();
     return true;
 }
 
@@ -584,7 +593,28 @@ void TImageView::changeEvent(QEvent* event)
     }
 }
 
-void TImageView::RenderBackBuffer()
+QRect TImageView::LayerBounds() const
+{
+    QRect r;
+    for (const TMyBitmapLayer* thumb : {horzScrollLayer_.get(), vertScrollLayer_.get()})
+        if (thumb->Visible && !thumb->Bitmap.Empty())
+            r |= thumb->Location;
+    if (document_->SelectionVisible())
+        r |= selectionLayer_->ViewRect(Context()).toAlignedRect().adjusted(-2, -2, 2, 2);
+    return r;
+}
+
+void TImageView::UpdateLayers()
+{
+    // Only where a layer was or is now: the image under it comes from the cache.
+    const QRect now = LayerBounds();
+    const QRect dirty = (now | layerBounds_) & rect();
+    layerBounds_ = now;
+    if (!dirty.isEmpty())
+        update(dirty);
+}
+
+void TImageView::RenderBackBuffer(const QRect& deviceRect)
 {
     if (devicePixelRatioF() != dpr_)
         SyncViewSize();
@@ -596,23 +626,36 @@ void TImageView::RenderBackBuffer()
     params.Blended = document_->ImageHasAlpha();
     params.CheckerSquare = std::max(1, NearestInt(CheckerSquare * dpr_));
     params.Draft = resampler_ == TResampler::Draft;
-    RenderImageView(buffer_, document_->Bitmap(), params);
+    const TBitmap32& image = cache_.Render(document_->Bitmap(), imageVersion_, w, h, params);
+    const QRect area = (deviceRect.isNull() ? QRect(0, 0, w, h) : deviceRect) & QRect(0, 0, w, h);
+    if (area.isEmpty())
+        return;
+    CopyRect(buffer_, area.left(), area.top(), image,
+             {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
     const TLayerContext ctx = Context();
     selectionLayer_->Paint(buffer_, ctx);
     horzScrollLayer_->Paint(buffer_, ctx);
     vertScrollLayer_->Paint(buffer_, ctx);
+    layerBounds_ = LayerBounds();
 }
 
-void TImageView::paintEvent(QPaintEvent*)
+void TImageView::paintEvent(QPaintEvent* event)
 {
-    RenderBackBuffer();
+    // The part to draw, in device pixels, rounded outwards.
+    const QRect logical = event->rect();
+    const QRect device(QPoint(int(std::floor(logical.left() * dpr_)), int(std::floor(logical.top() * dpr_))),
+                       QPoint(int(std::ceil((logical.right() + 1) * dpr_)) - 1,
+                              int(std::ceil((logical.bottom() + 1) * dpr_)) - 1));
+    RenderBackBuffer(device);
     if (buffer_.Empty())
         return;
-    QImage image(reinterpret_cast<const uchar*>(buffer_.Bits()), buffer_.Width(), buffer_.Height(),
-                 buffer_.Width() * 4, QImage::Format_RGB32);
-    image.setDevicePixelRatio(dpr_);
+    const QImage image(reinterpret_cast<const uchar*>(buffer_.Bits()), buffer_.Width(), buffer_.Height(),
+                       buffer_.Width() * 4, QImage::Format_RGB32);
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), image);
+    painter.setClipRect(logical);
+    QImage shown = image;
+    shown.setDevicePixelRatio(dpr_);
+    painter.drawImage(QPoint(0, 0), shown);
 }
 
 }  // namespace huebench

@@ -6,6 +6,7 @@
 #include "controls/my_hint.h"
 #include "editor/aux_layers.h"
 #include "editor/image_document.h"
+#include "editor/view_render.h"
 #include "editor/zoom_model.h"
 #include "imaging/bitmap32.h"
 
@@ -102,7 +103,7 @@ public:
 
     // The back buffer as last painted (device pixels) and a paint of it now, for tests and benchmarks.
     const TBitmap32& BackBuffer() const { return buffer_; }
-    void RenderBackBuffer();
+    void RenderBackBuffer(const QRect& deviceRect = QRect());
 
 signals:
     // Best-fit mode entered or left: the Best Fit button follows.
@@ -131,6 +132,8 @@ private:
     void ShowThumbs();
     void ApplyHoverCursor(const QPointF& pos, TCustomLayer* layer);
     TLayerContext Context() const { return {&zoom_, dpr_}; }
+    QRect LayerBounds() const;
+    void UpdateLayers();
     int ToDevice(int v) const;
 
     TImageDocument* document_;
@@ -139,6 +142,9 @@ private:
     double dpr_ = 1.0;
     TResampler resampler_ = TResampler::Nearest;
     TBitmap32 buffer_;
+    TImageLayerCache cache_;
+    std::uint64_t imageVersion_ = 1;
+    QRect layerBounds_;  // where the layers were last painted
     TBitmap32 horzSource_, vertSource_;
     std::unique_ptr<TMyRubberbandLayer> selectionLayer_;
     std::unique_ptr<TMyBitmapLayer> horzScrollLayer_;

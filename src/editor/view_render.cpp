@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -13,7 +14,10 @@ namespace huebench {
 
 namespace {
 
-constexpr int MaxTaps = 4;
+// A footprint of up to MaxTaps source pixels a side is averaged whole; a larger one is sampled at
+// MaxTaps evenly spaced points. Every sampled row is read whole from memory, so this bounds the
+// memory traffic of a strongly reduced view, which is what decides its speed.
+constexpr int MaxTaps = 2;
 
 // Division by d (at most 255 * 16) rounded to nearest, as a multiplication.
 struct TDivider {
@@ -55,18 +59,15 @@ struct TTaps {
     int Count(int i) const { return First[i + 1] - First[i]; }
 };
 
+// F over an opaque B by F's alpha, rounded as Div255 does; branch-free, red and blue side by side.
 inline TColor32 BlendOver(TColor32 c, TColor32 bg)
 {
-    const std::uint32_t a = c >> 24;
-    if (a == 255)
-        return c;
-    if (a == 0)
-        return bg;
-    const std::uint32_t na = 255 - a;
-    const auto ch = [&](int shift) {
-        return Div255(((c >> shift) & 0xFF) * a + ((bg >> shift) & 0xFF) * na) << shift;
-    };
-    return 0xFF000000u | ch(16) | ch(8) | ch(0);
+    const std::uint32_t a = c >> 24, na = 255 - a;
+    std::uint32_t rb = (c & 0x00FF00FFu) * a + (bg & 0x00FF00FFu) * na + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    std::uint32_t g = ((c >> 8) & 0xFFu) * a + ((bg >> 8) & 0xFFu) * na + 0x80u;
+    g = ((g + (g >> 8)) >> 8) & 0xFFu;
+    return 0xFF000000u | rb | (g << 8);
 }
 
 struct TJob {
@@ -197,16 +198,19 @@ struct TJob {
 void RenderImageView(TBitmap32& buffer, const TBitmap32& image, const TViewRenderParams& params)
 {
     const int bw = buffer.Width(), bh = buffer.Height();
-    if (bw == 0 || bh == 0)
+    TRect clip = params.Clip.IsEmpty() ? buffer.BoundsRect() : params.Clip;
+    clip = {std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, bw),
+            std::min(clip.Bottom, bh)};
+    if (clip.IsEmpty())
         return;
     const TRect& r = params.ImageRect;
     TJob job{&buffer,
              &image,
              params,
-             std::max(r.Left, 0),
-             std::min(r.Right, bw),
-             std::max(r.Top, 0),
-             std::min(r.Bottom, bh),
+             std::max(r.Left, clip.Left),
+             std::min(r.Right, clip.Right),
+             std::max(r.Top, clip.Top),
+             std::min(r.Bottom, clip.Bottom),
              0,
              0,
              {},
@@ -214,14 +218,14 @@ void RenderImageView(TBitmap32& buffer, const TBitmap32& image, const TViewRende
              {}};
     job.P.CheckerSquare = std::max(1, params.CheckerSquare);
     if (image.Empty() || r.IsEmpty() || job.X0 >= job.X1 || job.Y0 >= job.Y1) {
-        Clear(buffer, params.Background);
+        FillRect(buffer, clip, params.Background);
         return;
     }
     // The background only where the image leaves room.
-    FillRect(buffer, 0, 0, bw, job.Y0, params.Background);
-    FillRect(buffer, 0, job.Y1, bw, bh, params.Background);
-    FillRect(buffer, 0, job.Y0, job.X0, job.Y1, params.Background);
-    FillRect(buffer, job.X1, job.Y0, bw, job.Y1, params.Background);
+    FillRect(buffer, clip.Left, clip.Top, clip.Right, job.Y0, params.Background);
+    FillRect(buffer, clip.Left, job.Y1, clip.Right, clip.Bottom, params.Background);
+    FillRect(buffer, clip.Left, job.Y0, job.X0, job.Y1, params.Background);
+    FillRect(buffer, job.X1, job.Y0, clip.Right, job.Y1, params.Background);
 
     const int w = job.X1 - job.X0;
     const int period = 2 * job.P.CheckerSquare;
@@ -274,6 +278,53 @@ void RenderImageView(TBitmap32& buffer, const TBitmap32& image, const TViewRende
     }
     for (std::thread& t : workers)
         t.join();
+}
+
+}  // namespace huebench
+
+namespace huebench {
+
+const TBitmap32& TImageLayerCache::Render(const TBitmap32& image, std::uint64_t imageVersion, int width,
+                                          int height, const TViewRenderParams& params)
+{
+    TViewRenderParams p = params;
+    p.Clip = {};
+    const bool sameSize = layer_.Width() == width && layer_.Height() == height;
+    const bool sameLook = valid_ && sameSize && imageVersion == version_ && p.Blended == last_.Blended &&
+                          p.CheckerSquare == last_.CheckerSquare && p.Background == last_.Background &&
+                          p.Draft == last_.Draft && p.ImageRect.Width() == last_.ImageRect.Width() &&
+                          p.ImageRect.Height() == last_.ImageRect.Height();
+    const int dx = p.ImageRect.Left - last_.ImageRect.Left, dy = p.ImageRect.Top - last_.ImageRect.Top;
+    if (sameLook && dx == 0 && dy == 0)
+        return layer_;
+    if (!sameSize)
+        layer_.SetSizeUninitialized(width, height);
+    last_ = p;
+    version_ = imageVersion;
+    valid_ = true;
+    if (!sameLook || std::abs(dx) >= width || std::abs(dy) >= height) {
+        RenderImageView(layer_, image, p);
+        return layer_;
+    }
+    // A scroll: what stays visible moves along, only the uncovered strips are drawn.
+    const std::size_t rowBytes = std::size_t(width - std::abs(dx)) * sizeof(TColor32);
+    const int srcX = dx < 0 ? -dx : 0, dstX = dx > 0 ? dx : 0;
+    if (dy > 0) {
+        for (int y = height - 1; y >= dy; --y)
+            std::memmove(layer_.ScanLine(y) + dstX, layer_.ScanLine(y - dy) + srcX, rowBytes);
+    } else {
+        for (int y = 0; y < height + dy; ++y)
+            std::memmove(layer_.ScanLine(y) + dstX, layer_.ScanLine(y - dy) + srcX, rowBytes);
+    }
+    if (dy != 0) {
+        p.Clip = dy > 0 ? TRect{0, 0, width, dy} : TRect{0, height + dy, width, height};
+        RenderImageView(layer_, image, p);
+    }
+    if (dx != 0) {
+        p.Clip = dx > 0 ? TRect{0, 0, dx, height} : TRect{width + dx, 0, width, height};
+        RenderImageView(layer_, image, p);
+    }
+    return layer_;
 }
 
 }  // namespace huebench
