@@ -28,11 +28,7 @@ TImageView::TImageView(TImageDocument* document, QWidget* parent)
       horzScrollLayer_(std::make_unique<TMyBitmapLayer>()),
       vertScrollLayer_(std::make_unique<TMyBitmapLayer>())
 {
-    setObjectName(QStringLiteral("ImageView"));
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setMouseTracking(true);
-    setCursor(viewCursor_);
-
+    // The timers first: setting attributes below already sends change events that reach them.
     Timer_HideScrollbars = new QTimer(this);
     Timer_HideScrollbars->setObjectName(QStringLiteral("Timer_HideScrollbars"));
     Timer_HideScrollbars->setInterval(1000);
@@ -42,6 +38,10 @@ TImageView::TImageView(TImageDocument* document, QWidget* parent)
     Timer_ImageScroll->setInterval(50);
     connect(Timer_ImageScroll, &QTimer::timeout, this, &TImageView::Timer_ImageScrollTimer);
 
+    setObjectName(QStringLiteral("ImageView"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setCursor(viewCursor_);
     zoom_.SetImageSize(document_->Width(), document_->Height());
     listener_ = document_->AddListener([this](unsigned changes) { DocumentChanged(changes); });
     SyncViewSize();
