@@ -3,6 +3,7 @@
 
 #include "app/edit_page_widgets.h"
 #include "app/resource_strings.h"
+#include "codecs/formats.h"
 #include "controls/my_button.h"
 #include "resources/embedded_images.h"
 #include "settings/settings_keys.h"
@@ -125,12 +126,18 @@ void TConvertImagePage::CreateControls()
 
     PaintBox_ImgEmpty = new TEmptyPageBox(this);
     PaintBox_ImgEmpty->setObjectName(QStringLiteral("PaintBox_ImgEmpty"));
-    PaintBox_ImgEmpty->SetText(
-        ResourceString("main.str_openimage", "Click \u201COpen\u201D on the toolbar or drop image here"));
+    PaintBox_ImgEmpty->SetText(ResourceString("main.str_openimage"));
     emptyPagePicture_ = QPixmap::fromImage(LoadResourceImage("folder-large"));
     PaintBox_ImgEmpty->SetPicture(emptyPagePicture_);
     PaintBox_ImgEmpty->OnDblClick = [this] { PaintBox_ImgEmptyDblClick(); };
     layout_->addWidget(PaintBox_ImgEmpty, 1);
+}
+
+void TConvertImagePage::ApplyLanguage()
+{
+    PaintBox_ImgEmpty->SetText(ResourceString("main.str_openimage"));
+    openDialogFilter_ = QString::fromStdString(
+        huebench::OpenDialogFilter(ResourceString("main.str_allimages").toStdString()));
 }
 
 void TConvertImagePage::BuildToolbar()
@@ -142,7 +149,6 @@ void TConvertImagePage::BuildToolbar()
         int Width;
         bool Gap;
         TMyButtonStates State;
-        const char* HintResource;
         const char* Hint;
         const char* Icon;
         void (TConvertImagePage::*Click)();  // none yet: the button stays disabled
@@ -151,36 +157,26 @@ void TConvertImagePage::BuildToolbar()
     const TMyButtonStates last = S::bsGrouped | S::bsLast;
     const TMyButtonStates middle = TMyButtonStates(S::bsGrouped);
     const TToolButton left[] = {
-        {&Button_Open, "Button_Open", 29, false, first, "main.button_open", "Open... (Ctrl+O)", "button-open",
+        {&Button_Open, "Button_Open", 29, false, first, "Open... (Ctrl+O)", "button-open", nullptr},
+        {&Button_Save, "Button_Save", 30, false, last, "Save As... (Ctrl+S)", "button-save", nullptr},
+        {&Button_Copy, "Button_Copy", 29, true, first, "Copy (Ctrl+C)", "button-copy", nullptr},
+        {&Button_Paste, "Button_Paste", 30, false, last, "Paste (Ctrl+V)", "button-paste", nullptr},
+        {&Button_Crop, "Button_Crop", 29, true, first, "Trim / Crop", "button-crop", nullptr},
+        {&Button_Resize, "Button_Resize", 30, false, last, "Resize", "button-resize", nullptr},
+        {&Button_Rotate, "Button_Rotate", 29, true, first, "Rotate", "button-rotate", nullptr},
+        {&Button_FlipHorz, "Button_FlipHorz", 29, false, middle, "Flip Horizontally", "button-flip-horz",
          nullptr},
-        {&Button_Save, "Button_Save", 30, false, last, "main.button_save", "Save As... (Ctrl+S)",
-         "button-save", nullptr},
-        {&Button_Copy, "Button_Copy", 29, true, first, "main.button_copy", "Copy (Ctrl+C)", "button-copy",
+        {&Button_FlipVert, "Button_FlipVert", 30, false, last, "Flip Vertically", "button-flip-vert",
          nullptr},
-        {&Button_Paste, "Button_Paste", 30, false, last, "main.button_paste", "Paste (Ctrl+V)",
-         "button-paste", nullptr},
-        {&Button_Crop, "Button_Crop", 29, true, first, "main.button_crop", "Trim / Crop", "button-crop",
-         nullptr},
-        {&Button_Resize, "Button_Resize", 30, false, last, "main.button_resize", "Resize", "button-resize",
-         nullptr},
-        {&Button_Rotate, "Button_Rotate", 29, true, first, "main.button_rotate", "Rotate", "button-rotate",
-         nullptr},
-        {&Button_FlipHorz, "Button_FlipHorz", 29, false, middle, "main.button_fliphorz", "Flip Horizontally",
-         "button-flip-horz", nullptr},
-        {&Button_FlipVert, "Button_FlipVert", 30, false, last, "main.button_flipvert", "Flip Vertically",
-         "button-flip-vert", nullptr},
-        {&Button_Close, "Button_Close", 30, true, 0, "main.button_close", "Close", "button-close-image",
-         nullptr},
+        {&Button_Close, "Button_Close", 30, true, 0, "Close", "button-close-image", nullptr},
     };
     const TToolButton right[] = {
-        {&Button_ZoomIn, "Button_ZoomIn", 29, false, first, "main.button_zoomin", "Zoom In (Num +)",
-         "button-zoom-in", nullptr},
-        {&Button_ZoomOut, "Button_ZoomOut", 29, false, middle, "main.button_zoomout", "Zoom Out (Num -)",
-         "button-zoom-out", nullptr},
-        {&Button_ActualSize, "Button_ActualSize", 29, false, middle, "main.button_actualsize",
-         "Actual Size (Num /)", "button-actual-size", nullptr},
-        {&Button_BestFit, "Button_BestFit", 30, false, last, "main.button_bestfit", "Best Fit (Num *)",
-         "button-best-fit", nullptr},
+        {&Button_ZoomIn, "Button_ZoomIn", 29, false, first, "Zoom In (Num +)", "button-zoom-in", nullptr},
+        {&Button_ZoomOut, "Button_ZoomOut", 29, false, middle, "Zoom Out (Num -)", "button-zoom-out",
+         nullptr},
+        {&Button_ActualSize, "Button_ActualSize", 29, false, middle, "Actual Size (Num /)",
+         "button-actual-size", nullptr},
+        {&Button_BestFit, "Button_BestFit", 30, false, last, "Best Fit (Num *)", "button-best-fit", nullptr},
     };
 
     auto* row = static_cast<QHBoxLayout*>(Panel_Buttons->layout());
@@ -190,7 +186,7 @@ void TConvertImagePage::BuildToolbar()
         auto* button = new TMyButton(Panel_Buttons);
         button->setObjectName(QString::fromLatin1(b.Name));
         button->SetCaption(QString());
-        button->SetHint(ResourceString(b.HintResource, b.Hint));
+        button->SetHint(QString::fromUtf8(b.Hint));
         TBitmap32 icon;
         icon.DrawMode = TDrawMode::dmBlend;
         LoadResourcePng(icon, b.Icon);

@@ -45,6 +45,11 @@ public:
     QTimer* Timer_Zoom() const { return timer_Zoom_; }
     TMyButton* ZoomTimerButton() const;
 
+    // The texts that are not a control's own: the placeholder's line and the open dialog's filter.
+    void ApplyLanguage();
+    // The open dialog's filter: every readable format, after an "All Images" entry.
+    QString OpenDialogFilter() const { return openDialogFilter_; }
+
     // ---- handlers ----
     void PaintBox_ImgEmptyDblClick();
     void ZoomButtonMouseDown(QObject* Sender, Qt::MouseButton Button);
@@ -77,6 +82,7 @@ private:
     QPointer<TMyButton> zoomTimerButton_;  // the held zoom button (the timer's tag)
     QPointer<QWidget> imageView_;
     QPixmap emptyPagePicture_;
+    QString openDialogFilter_;
 
     int saveFormat_ = 1;
     int jpegQuality_ = 90;

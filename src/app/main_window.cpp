@@ -8,10 +8,12 @@
 #include "app/settings_page.h"
 #include "app/system_colors.h"
 #include "controls/my_tabs.h"
+#include "l10n/translate.h"
 #include "platform/platform.h"
 #include "resources/embedded_images.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_location.h"
+#include "settings/translation.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -43,7 +45,8 @@ QString AsciiLower(const QString& s)
 }  // namespace
 
 TForm_Main::TForm_Main(TPlatform& platform, QWidget* parent)
-    : QMainWindow(parent), platform_(platform), systemColors_(std::make_unique<TSystemColors>())
+    : QMainWindow(parent), platform_(platform), systemColors_(std::make_unique<TSystemColors>()),
+      languageStrings_(std::make_unique<TTranslation>())
 {
     FormCreate();
 }
@@ -64,6 +67,8 @@ void TForm_Main::FormCreate()
     setPalette(pal);
     setAutoFillBackground(true);
     setAcceptDrops(true);
+    // Dialogs are translated as they are made, with the language in force then.
+    InstallFormTranslator();
 
     // 1: the cursors, which the pages take.
     CreateCursors();
@@ -128,9 +133,9 @@ void TForm_Main::CreateTabStrip()
     font.setBold(true);
     tabStrip_->setFont(font);
     tabStrip_->SetTextIndent(16);
-    tabStrip_->AddTab(ResourceString("main.tab_selectcolor", "SELECT COLOR"), page_SelectColor_);
-    tabStrip_->AddTab(ResourceString("main.tab_convertimage", "CONVERT IMAGE"), page_EditImage_);
-    tabStrip_->AddTab(ResourceString("main.tab_settings", "SETTINGS"), page_Settings_);
+    tabStrip_->AddTab(ResourceString("main.tab_selectcolor"), page_SelectColor_);
+    tabStrip_->AddTab(ResourceString("main.tab_convertimage"), page_EditImage_);
+    tabStrip_->AddTab(ResourceString("main.tab_settings"), page_Settings_);
     tabStrip_->OnTabChange = [this](QObject* sender) { TabStripChange(sender); };
 }
 
@@ -154,6 +159,7 @@ void TForm_Main::ConnectPages()
     page_Settings_->OnColorInUpperCaseChange = [this](bool upper) {
         page_SelectColor_->SetColorInUpperCase(upper);
     };
+    page_Settings_->OnLanguageChange = [this](const QString& file) { ComboBox_LanguageChange(file); };
     page_Settings_->ShowWarning = [this](const QString& text) {
         ShowMessageDialog(text, QMessageBox::Warning, QMessageBox::Ok);
     };
@@ -171,7 +177,7 @@ void TForm_Main::CreateTray()
 {
     popupMenu_Tray_ = new QMenu(this);
     popupMenu_Tray_->setObjectName(QStringLiteral("PopupMenu_Tray"));
-    menuItem_Show_ = popupMenu_Tray_->addAction(ResourceString("main.menuitem_show", "Open Huebench"));
+    menuItem_Show_ = popupMenu_Tray_->addAction(QStringLiteral("Open Huebench"));
     menuItem_Show_->setObjectName(QStringLiteral("MenuItem_Show"));
     QFont bold = menuItem_Show_->font();
     bold.setBold(true);
@@ -179,7 +185,7 @@ void TForm_Main::CreateTray()
     popupMenu_Tray_->setDefaultAction(menuItem_Show_);
     menuItem_Separator1_ = popupMenu_Tray_->addSeparator();
     menuItem_Separator1_->setObjectName(QStringLiteral("MenuItem_Separator1"));
-    menuItem_Exit_ = popupMenu_Tray_->addAction(ResourceString("main.menuitem_exit", "Exit"));
+    menuItem_Exit_ = popupMenu_Tray_->addAction(QStringLiteral("Exit"));
     menuItem_Exit_->setObjectName(QStringLiteral("MenuItem_Exit"));
     // Queued, so the menu has closed before a dialog or the end of the program.
     connect(menuItem_Show_, &QAction::triggered, this, &TForm_Main::MenuItem_ShowClick, Qt::QueuedConnection);
@@ -187,7 +193,7 @@ void TForm_Main::CreateTray()
 
     trayIcon_ = new QSystemTrayIcon(this);
     trayIcon_->setObjectName(QStringLiteral("TrayIcon"));
-    trayIcon_->setToolTip(ResourceString("main.trayicon_hint", "Huebench"));
+    trayIcon_->setToolTip(QStringLiteral("Huebench"));
     trayIcon_->setContextMenu(popupMenu_Tray_);
     connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
@@ -245,27 +251,46 @@ void TForm_Main::PlaceWindow()
 
 void TForm_Main::LoadTranslation()
 {
-    const QString folder = QFileInfo(platform_.ExecutablePath()).absolutePath() + QStringLiteral("/lang/");
-    const auto exists = [&](const QString& name) {
-        return !name.isEmpty() && QFileInfo(folder + name).isFile();
-    };
-    if (!exists(languageFile_)) {
-        const QString full = QLocale::system().name();  // for example de_DE
-        const QString shortCode = full.section(QLatin1Char('_'), 0, 0);
-        languageFile_ = QStringLiteral("huebench.") + full.toLower() + QStringLiteral(".lang");
-        if (!exists(languageFile_)) {
-            languageFile_ = QStringLiteral("huebench.") + shortCode + QStringLiteral(".lang");
-            if (!exists(languageFile_))
-                languageFile_ = QStringLiteral("huebench.en.lang");
-        }
-    }
-    languageStrings_.clear();
-    QFile file(folder + languageFile_);
-    if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        QTextStream in(&file);
-        while (!in.atEnd())
-            languageStrings_.append(in.readLine());
-    }
+    const auto folders = TranslationFolders(platform_.ExecutablePath().toStdString());
+    const std::string chosen =
+        ChooseLanguageFile(languageFile_.toStdString(), LocaleCodesFromName(UserMessagesLocale()), folders);
+    languageFile_ = QString::fromStdString(chosen);
+    LoadLanguageStrings();
+    ApplyLanguage();
+}
+
+void TForm_Main::LoadLanguageStrings()
+{
+    const auto folders = TranslationFolders(platform_.ExecutablePath().toStdString());
+    std::optional<TTranslation> loaded;
+    if (const auto path = FindLanguageFile(folders, languageFile_.toStdString()))
+        loaded = TTranslation::Load(*path);
+    // Without the file (not even the English one) the texts stay as they are.
+    *languageStrings_ = loaded ? std::move(*loaded) : TTranslation();
+    SetActiveTranslation(*languageStrings_);
+}
+
+void TForm_Main::ApplyLanguage()
+{
+    const TTranslation& strings = *languageStrings_;
+    TranslateResourceStrings(strings);
+    TranslateComponent(this, strings);
+    page_EditImage_->ApplyLanguage();
+    static const char* const tabNames[] = {"main.tab_selectcolor", "main.tab_convertimage",
+                                           "main.tab_settings"};
+    for (int i = 0; i < 3; ++i)
+        tabStrip_->SetTabCaption(i, ResourceString(tabNames[i]));
+    page_Settings_->ApplyLanguage(strings);
+    setWindowTitle(QStringLiteral("Huebench"));
+}
+
+void TForm_Main::ComboBox_LanguageChange(const QString& fileName)
+{
+    if (SameLanguageFile(fileName.toStdString(), languageFile_.toStdString()))
+        return;
+    languageFile_ = fileName;
+    LoadLanguageStrings();
+    ApplyLanguage();
 }
 
 void TForm_Main::ProcessCommandLine()
@@ -326,8 +351,7 @@ void TForm_Main::closeEvent(QCloseEvent* event)
         return;
     }
     // Nothing could bring a hidden window back: closing ends the program, after the usual question.
-    if (ConfirmDiscardChanges(
-            ResourceString("main.str_imagechanged_exit", "The image has unsaved changes.\r\nExit anyway?"))) {
+    if (ConfirmDiscardChanges(ResourceString("main.str_imagechanged_exit"))) {
         exitRequested_ = true;
         event->accept();
         emit ExitConfirmed();
@@ -346,8 +370,7 @@ void TForm_Main::MenuItem_ShowClick()
 
 void TForm_Main::MenuItem_ExitClick()
 {
-    if (!ConfirmDiscardChanges(
-            ResourceString("main.str_imagechanged_exit", "The image has unsaved changes.\r\nExit anyway?")))
+    if (!ConfirmDiscardChanges(ResourceString("main.str_imagechanged_exit")))
         return;
     exitRequested_ = true;
     // The close event comes also for a hidden window; it ends the program (ExitConfirmed).
@@ -402,6 +425,8 @@ void TForm_Main::TabStripChange(QObject*)
     const int active = tabStrip_->ActiveTabIndex();
     if (active < 0 || active >= tabStrip_->TabCount())
         return;
+    if (active == 2)
+        page_Settings_->FillLanguageList(languageFile_);
     QObject* page = tabStrip_->Tabs()[std::size_t(active)].Object;
     for (int i = 0; i < notebook_->count(); ++i) {
         if (notebook_->widget(i) == page) {

@@ -25,6 +25,7 @@ class TPlatform;
 class TSelectColorPage;
 class TSettingsPage;
 class TSystemColors;
+class TTranslation;
 
 class TForm_Main : public QMainWindow {
     Q_OBJECT
@@ -63,7 +64,13 @@ public:
     bool LoadingSettings() const { return loadingSettings_; }
     bool ExitRequested() const { return exitRequested_; }
     QString LanguageFile() const { return languageFile_; }
-    const QStringList& LanguageStrings() const { return languageStrings_; }
+    const TTranslation& LanguageStrings() const { return *languageStrings_; }
+    // Applies LanguageStrings to the whole program: resource strings, every text of the window
+    // and its pages, the tab captions and the Settings page header.
+    void ApplyLanguage();
+    // The Settings page's language box: switches to that file at once (nothing when it is the
+    // active one already).
+    void ComboBox_LanguageChange(const QString& fileName);
 
     // ---- handlers ----
     void MenuItem_ShowClick();
@@ -92,6 +99,7 @@ private:
     void ReadSettings();
     void PlaceWindow();
     void LoadTranslation();
+    void LoadLanguageStrings();
     void ProcessCommandLine();
     void SetStayOnTop(bool on);
 
@@ -102,7 +110,7 @@ private:
     bool loadingSettings_ = false;
     bool exitRequested_ = false;
     QString languageFile_;
-    QStringList languageStrings_;
+    std::unique_ptr<TTranslation> languageStrings_;
     bool showMainForm_ = true;
     bool startHidden_ = false;
     QString commandLineFile_;

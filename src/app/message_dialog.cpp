@@ -1,5 +1,7 @@
 #include "app/message_dialog.h"
 
+#include "app/resource_strings.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,8 +9,6 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
-
-#include "app/resource_strings.h"
 
 namespace huebench {
 
@@ -22,19 +22,26 @@ struct TButtonText {
 
 // In the order the buttons stand, left to right.
 const TButtonText ButtonTexts[] = {
-    {QMessageBox::Yes, "main.btn_yes", "&Yes"},       {QMessageBox::No, "main.btn_no", "&No"},
-    {QMessageBox::Ok, "main.btn_ok", "OK"},           {QMessageBox::Cancel, "main.btn_cancel", "Cancel"},
-    {QMessageBox::Abort, "main.btn_abort", "&Abort"}, {QMessageBox::Retry, "main.btn_retry", "&Retry"},
-    {QMessageBox::Ignore, "main.btn_ignore", "&Ignore"},
+    {QMessageBox::Yes, "lclstrconsts.rsmbyes", "&Yes"},
+    {QMessageBox::No, "lclstrconsts.rsmbno", "&No"},
+    {QMessageBox::Ok, "lclstrconsts.rsmbok", "&OK"},
+    {QMessageBox::Cancel, "lclstrconsts.rsmbcancel", "Cancel"},
+    {QMessageBox::Abort, "lclstrconsts.rsmbabort", "&Abort"},
+    {QMessageBox::Retry, "lclstrconsts.rsmbretry", "&Retry"},
+    {QMessageBox::Ignore, "lclstrconsts.rsmbignore", "&Ignore"},
 };
 
 QStyle::StandardPixmap IconFor(QMessageBox::Icon type)
 {
     switch (type) {
-    case QMessageBox::Warning: return QStyle::SP_MessageBoxWarning;
-    case QMessageBox::Critical: return QStyle::SP_MessageBoxCritical;
-    case QMessageBox::Question: return QStyle::SP_MessageBoxQuestion;
-    default: return QStyle::SP_MessageBoxInformation;
+    case QMessageBox::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case QMessageBox::Critical:
+        return QStyle::SP_MessageBoxCritical;
+    case QMessageBox::Question:
+        return QStyle::SP_MessageBoxQuestion;
+    default:
+        return QStyle::SP_MessageBoxInformation;
     }
 }
 
@@ -111,7 +118,7 @@ TMessageDialog::TMessageDialog(const QString& msg, QMessageBox::Icon dlgType,
     layout->setGeometry(rect());
 
     // Closing without a button is the cautious answer.
-    result_ = (buttons & QMessageBox::No) ? QMessageBox::No
+    result_ = (buttons & QMessageBox::No)       ? QMessageBox::No
               : (buttons & QMessageBox::Cancel) ? QMessageBox::Cancel
                                                 : QMessageBox::NoButton;
 }

@@ -1,9 +1,11 @@
 #include "app/settings_page.h"
 
 #include "app/resource_strings.h"
+#include "l10n/translate.h"
 #include "platform/autostart.h"
 #include "platform/platform.h"
 #include "settings/settings_keys.h"
+#include "settings/translation.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,6 +13,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 
 namespace huebench {
 
@@ -58,28 +61,30 @@ void TSettingsPage::CreateHeader()
     Image_Background->setObjectName(QStringLiteral("Image_Background"));
     Image_Background->setGeometry(0, 1, 625, 83);
     Image_Background->setPixmap(HeaderPicture());
+    Image_Background->setProperty(NoTranslateProperty, true);
 
     // Each shadow twin is made first, so it lies under its label, one pixel right and down.
     const struct {
         QLabel** Label;
         QLabel** Shadow;
         const char* Name;
-        const char* Resource;
         const char* Text;
         int Top;
     } header[] = {
-        {&Label_Copyright, &Label_Copyright2, "Label_Copyright", "main.label_copyright",
+        {&Label_Copyright, &Label_Copyright2, "Label_Copyright",
          "Colors and screenshots for web and screen work", 18},
-        {&Label_URL, &Label_URL2, "Label_URL", "main.label_url", "huebench.org", 38},
-        {&Label_Translator, &Label_Translator2, "Label_Translator", "main.label_translator", "", 58},
+        {&Label_URL, &Label_URL2, "Label_URL", "huebench.org", 34},
+        {&Label_Translator, &Label_Translator2, "Label_Translator", "", 50},
     };
     for (const auto& h : header) {
-        auto* shadow = new QLabel(ResourceString(h.Resource, h.Text), this);
+        auto* shadow = new QLabel(QString::fromUtf8(h.Text), this);
         shadow->setObjectName(QString::fromLatin1(h.Name) + QLatin1Char('2'));
+        // A shadow copies its label's text; the translation never names it.
+        shadow->setProperty(NoTranslateProperty, true);
         QPalette sp = shadow->palette();
         sp.setColor(QPalette::WindowText, QColor(60, 69, 97));
         shadow->setPalette(sp);
-        auto* label = new QLabel(ResourceString(h.Resource, h.Text), this);
+        auto* label = new QLabel(QString::fromUtf8(h.Text), this);
         label->setObjectName(QString::fromLatin1(h.Name));
         QPalette lp = label->palette();
         lp.setColor(QPalette::WindowText, Qt::white);
@@ -102,12 +107,15 @@ void TSettingsPage::CreateHeader()
     Label_CopyrightResize(Label_URL);
     Label_CopyrightResize(Label_Translator);
 
-    Label_Language = new QLabel(ResourceString("main.label_language", "Language:"), this);
+    Label_Language = new QLabel(QStringLiteral("Language:"), this);
     Label_Language->setObjectName(QStringLiteral("Label_Language"));
     Label_Language->setGeometry(16, 90, 55, 15);
     ComboBox_Language = new QComboBox(this);
     ComboBox_Language->setObjectName(QStringLiteral("ComboBox_Language"));
     ComboBox_Language->setGeometry(86, 86, 106, 23);
+    ComboBox_Language->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // Only a choice of the user's counts; filling the list selects an entry without it.
+    connect(ComboBox_Language, &QComboBox::activated, this, &TSettingsPage::ComboBox_LanguageChange);
     Label_Language->adjustSize();
     Label_Language->installEventFilter(this);
     Label_LanguageResize();
@@ -118,29 +126,28 @@ void TSettingsPage::CreateOptions()
     const struct {
         QCheckBox** Box;
         const char* Name;
-        const char* Resource;
         const char* Text;
         int Left, Top;
         void (TSettingsPage::*Handler)(bool);
     } boxes[] = {
-        {&CheckBox_AutoStartup, "CheckBox_AutoStartup", "main.checkbox_autostartup",
-         "Start Huebench at system startup", 16, 124, &TSettingsPage::CheckBox_AutoStartupChange},
-        {&CheckBox_StayOnTop, "CheckBox_StayOnTop", "main.checkbox_stayontop", "Stay on top of other windows",
-         16, 144, &TSettingsPage::CheckBox_StayOnTopChange},
-        {&CheckBox_ColorInUpperCase, "CheckBox_ColorInUpperCase", "main.checkbox_colorinuppercase",
-         "HTML color in upper case", 16, 174, &TSettingsPage::CheckBox_ColorInUpperCaseChange},
-        {&CheckBox_BestFit, "CheckBox_BestFit", "main.checkbox_bestfit",
-         "Open images in \u201CBest Fit\u201D mode", 16, 194, &TSettingsPage::CheckBox_BestFitChange},
-        {&CheckBox_HandleCopyColor, "CheckBox_HandleCopyColor", "main.checkbox_handlecopycolor",
-         "Use Ctrl+C+C to open color window", 16, 224, &TSettingsPage::CheckBox_HandleCopyColorChange},
-        {&CheckBox_HandlePrintScreen, "CheckBox_HandlePrintScreen", "main.checkbox_handleprintscreen",
+        {&CheckBox_AutoStartup, "CheckBox_AutoStartup", "Start Huebench at system startup", 16, 124,
+         &TSettingsPage::CheckBox_AutoStartupChange},
+        {&CheckBox_StayOnTop, "CheckBox_StayOnTop", "Stay on top of other windows", 16, 144,
+         &TSettingsPage::CheckBox_StayOnTopChange},
+        {&CheckBox_ColorInUpperCase, "CheckBox_ColorInUpperCase", "HTML color in upper case", 16, 174,
+         &TSettingsPage::CheckBox_ColorInUpperCaseChange},
+        {&CheckBox_BestFit, "CheckBox_BestFit", "Open images in \u201CBest Fit\u201D mode", 16, 194,
+         &TSettingsPage::CheckBox_BestFitChange},
+        {&CheckBox_HandleCopyColor, "CheckBox_HandleCopyColor", "Use Ctrl+C+C to open color window", 16, 224,
+         &TSettingsPage::CheckBox_HandleCopyColorChange},
+        {&CheckBox_HandlePrintScreen, "CheckBox_HandlePrintScreen",
          "Handle PrintScreen and Alt+PrintScreen keys", 16, 244,
          &TSettingsPage::CheckBox_HandlePrintScreenChange},
-        {&CheckBox_CaptureAlpha, "CheckBox_CaptureAlpha", "main.checkbox_capturealpha",
-         "Capture transparency", 32, 264, &TSettingsPage::CheckBox_CaptureAlphaChange},
+        {&CheckBox_CaptureAlpha, "CheckBox_CaptureAlpha", "Capture transparency", 32, 264,
+         &TSettingsPage::CheckBox_CaptureAlphaChange},
     };
     for (const auto& b : boxes) {
-        auto* box = new QCheckBox(ResourceString(b.Resource, b.Text), this);
+        auto* box = new QCheckBox(QString::fromUtf8(b.Text), this);
         box->setObjectName(QString::fromLatin1(b.Name));
         box->adjustSize();
         box->move(b.Left, b.Top);
@@ -213,6 +220,64 @@ void TSettingsPage::LoadSettings(TMyIniFile& store)
     CheckBox_HandlePrintScreen->setChecked(ReadSetting(store, settings::HandlePrintScreen));
     CheckBox_CaptureAlpha->setChecked(ReadSetting(store, settings::CaptureAlpha));
     storedLanguage_ = QString::fromStdString(ReadSetting(store, settings::Language));
+}
+
+// ---- the language ----
+
+void TSettingsPage::FillLanguageList(const QString& activeFile)
+{
+    if (ComboBox_Language->count() > 0)
+        return;
+    int selected = -1;
+    const auto folders = TranslationFolders(platform_.ExecutablePath().toStdString());
+    for (const TLanguageEntry& e : ListLanguages(folders)) {
+        const QString file = QString::fromStdString(e.FileName);
+        ComboBox_Language->addItem(QString::fromStdString(e.Name), file);
+        if (SameLanguageFile(e.FileName, activeFile.toStdString()))
+            selected = ComboBox_Language->count() - 1;
+    }
+    ComboBox_Language->setCurrentIndex(selected);
+}
+
+void TSettingsPage::ComboBox_LanguageChange(int index)
+{
+    if (index < 0)
+        return;
+    const QString file = ComboBox_Language->itemData(index).toString();
+    // Written also when it is the language in use, so the choice survives a change of locale.
+    if (store_)
+        store_->WriteString(settings::Language.Section, settings::Language.Key, file.toStdString());
+    if (OnLanguageChange)
+        OnLanguageChange(file);
+}
+
+void TSettingsPage::ApplyLanguage(const TTranslation& strings)
+{
+    Label_Copyright2->setText(Label_Copyright->text());
+    Label_URL2->setText(Label_URL->text());
+    Label_Translator2->setText(Label_Translator->text());
+    const bool credit = !strings.TranslatorCredit().empty();
+    Label_Translator->setVisible(credit);
+    Label_Translator2->setVisible(credit);
+    const int top = credit ? 18 : 24;
+    Label_Copyright->move(Label_Copyright->x(), top);
+    Label_Copyright2->move(Label_Copyright2->x(), top + 1);
+    Label_URL->move(Label_URL->x(), top + 16);
+    Label_URL2->move(Label_URL2->x(), top + 17);
+    // The captions keep their designed places and take the width their new text needs; the
+    // resize handlers right-align the header and move the language box.
+    for (QLabel* label : {Label_Copyright, Label_Copyright2, Label_URL, Label_URL2, Label_Translator,
+                          Label_Translator2, Label_Language})
+        label->adjustSize();
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        box->adjustSize();
+    ComboBox_Language->adjustSize();
+    ComboBox_Language->resize(std::max(ComboBox_Language->width(), 106), 23);
+    // Resize events of a page not shown yet wait for the showing; the layout must hold now.
+    Label_CopyrightResize(Label_Copyright);
+    Label_CopyrightResize(Label_URL);
+    Label_CopyrightResize(Label_Translator);
+    Label_LanguageResize();
 }
 
 bool TSettingsPage::ColorInUpperCase() const

@@ -14,6 +14,7 @@ namespace huebench {
 
 class TMyIniFile;
 class TPlatform;
+class TTranslation;
 
 class TSettingsPage : public QWidget {
     Q_OBJECT
@@ -25,6 +26,16 @@ public:
     void LoadSettings(TMyIniFile& store);
     // The "Settings"/"Language" value read by LoadSettings.
     QString StoredLanguage() const { return storedLanguage_; }
+
+    // Fills the language box from the translation files, once: later calls do nothing. The entry
+    // of activeFile is selected.
+    void FillLanguageList(const QString& activeFile);
+    // The user chose a language (its file name); the window switches to it.
+    std::function<void(const QString&)> OnLanguageChange;
+    // The page's part of applying a language: the shadow labels copy their partners, the
+    // translator line shows for a translation that credits someone, the header lines move to
+    // make room for it, and the captions are measured again.
+    void ApplyLanguage(const TTranslation& strings);
 
     std::function<void(bool)> OnStayOnTopChange;
     std::function<void(bool)> OnColorInUpperCaseChange;
@@ -48,6 +59,7 @@ public:
     void Label_CopyrightResize(QLabel* Sender);
     void Label_LanguageResize();
     void Label_URLClick();
+    void ComboBox_LanguageChange(int index);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

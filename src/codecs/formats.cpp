@@ -114,7 +114,7 @@ const TFormatInfo* FindWriteFormatByFileName(std::string_view fileName)
     return nullptr;
 }
 
-std::string OpenDialogFilter()
+std::string OpenDialogFilter(std::string_view allImages)
 {
     std::string all, entries;
     for (const TFormatInfo& f : ImageFormats()) {
@@ -124,7 +124,7 @@ std::string OpenDialogFilter()
         all += (all.empty() ? "" : ";") + masks;
         entries += "|" + std::string(f.Name) + " (" + masks + ")|" + masks;
     }
-    return "All Images (" + all + ")|" + all + entries;
+    return std::string(allImages) + " (" + all + ")|" + all + entries;
 }
 
 const std::string& SaveDialogFilter()

@@ -54,7 +54,8 @@ const TFormatInfo* FindFormatByContent(std::span<const std::uint8_t> data);
 const TFormatInfo* FindWriteFormatByFileName(std::string_view fileName);
 
 // "All Images (...)|...|Windows Bitmap Image (*.bmp;*.dib)|*.bmp;*.dib|..." over every readable format.
-std::string OpenDialogFilter();
+// allImages names the first entry (the program's text, which a translation may replace).
+std::string OpenDialogFilter(std::string_view allImages = "All Images");
 // The fixed save filter: BMP, JPEG, PNG, GIF, TGA, PSD.
 const std::string& SaveDialogFilter();
 // 1-based index of the save filter entry that lists ext (".png", any case), or 0.
