@@ -261,7 +261,8 @@ bool ReadPlanes(TSpanReader& r, const TPsdHeader& h, std::size_t rowBytes, int c
     return true;
 }
 
-// The merged image of a transparent document is stored composed over white; take the white out.
+// The merged image of a transparent document is usually stored composed over white; take the
+// white out.
 TColor32 UnmatteWhite(TColor32 c, unsigned a)
 {
     if (a == 0)
@@ -393,6 +394,7 @@ bool DecodePsd(std::span<const std::uint8_t> data, TImageRecord& out)
     out.Width = int(h.Width);
     out.Height = int(h.Height);
     out.Pixels.assign(std::size_t(h.Width) * h.Height, 0);
+    bool matted = true;
     for (std::size_t y = 0; y < h.Height; ++y) {
         TColor32* dst = out.Pixels.data() + y * h.Width;
         for (std::size_t x = 0; x < h.Width; ++x) {
@@ -422,11 +424,22 @@ bool DecodePsd(std::span<const std::uint8_t> data, TImageRecord& out)
                 break;
             }
             }
-            if (alpha)
-                c = UnmatteWhite(c, sample(base, y, x));
+            if (alpha) {
+                const unsigned a = sample(base, y, x);
+                c = (c & 0x00FFFFFFu) | (TColor32(a) << 24);
+                // Composed over white, no channel of a partly transparent pixel can be darker
+                // than the white mixed into it (one step of rounding allowed).
+                const unsigned darkest = std::min({(c >> 16) & 255, (c >> 8) & 255, c & 255});
+                if (a > 0 && a < 255 && darkest + 1 < 255 - a)
+                    matted = false;
+            }
             dst[x] = c;
         }
     }
+    // Many converters store the colors as they are; only data that can be white-matted is.
+    if (alpha && matted)
+        for (TColor32& c : out.Pixels)
+            c = UnmatteWhite(c, c >> 24);
     out.Palette.clear();
     switch (h.Mode) {
     case kIndexed:

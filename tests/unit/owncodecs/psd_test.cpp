@@ -66,6 +66,14 @@ TEST(Psd, TakesTheWhiteMatteOutOfATransparentMergedImage)
     }
 }
 
+TEST(Psd, KeepsStraightColorsThatNoWhiteMatteCouldHaveMade)
+{
+    TImageRecord rec;
+    ASSERT_TRUE(DecodePsd(ReadFixture("psd_rgba8_straight.psd"), rec));
+    EXPECT_EQ(rec.Format, TPixelFormat::Rgba);
+    EXPECT_TRUE(PixelsNear(rec.Pixels, PatternRgba()));
+}
+
 TEST(Psd, PaletteCarriesTheTransparentIndex)
 {
     TImageRecord rec;
