@@ -1,0 +1,279 @@
+#include "platform/x11/x11_screen_source.h"
+
+#include "platform/x11/x11_error_trap.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+namespace huebench {
+
+namespace {
+
+// The values of a 32-bit-format property (CARDINAL, ATOM, WINDOW), empty when it is not set.
+std::vector<unsigned long> LongProperty(Display* d, Window w, const char* name, Atom type)
+{
+    std::vector<unsigned long> out;
+    Atom actualType = None;
+    int actualFormat = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    TX11ErrorTrap trap(d);  // the window may be gone already
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1024, False, type, &actualType,
+                           &actualFormat, &count, &after, &data) == Success &&
+        data) {
+        if (actualType == type && actualFormat == 32) {
+            const auto* values = reinterpret_cast<const unsigned long*>(data);  // Xlib widens to long
+            out.assign(values, values + count);
+        }
+        XFree(data);
+    }
+    return out;
+}
+
+bool HasAtom(Display* d, const std::vector<unsigned long>& atoms, const char* name)
+{
+    const Atom a = XInternAtom(d, name, False);
+    for (unsigned long v : atoms)
+        if (v == a)
+            return true;
+    return false;
+}
+
+// The root's child that holds w: the window manager's frame, or w itself when it is not reparented.
+Window TopLevelOf(Display* d, Window w)
+{
+    const Window root = DefaultRootWindow(d);
+    TX11ErrorTrap trap(d);
+    for (int depth = 0; depth < 64 && w != None && w != root; ++depth) {
+        Window rootReturn = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(d, w, &rootReturn, &parent, &children, &count))
+            return None;
+        if (children)
+            XFree(children);
+        if (parent == root)
+            return w;
+        w = parent;
+    }
+    return None;
+}
+
+std::optional<TRect> WindowRect(Display* d, Window w)
+{
+    XWindowAttributes a{};
+    TX11ErrorTrap trap(d);
+    if (!XGetWindowAttributes(d, w, &a) || trap.Failed())
+        return std::nullopt;
+    int x = 0, y = 0;
+    Window child = None;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), -a.border_width, -a.border_width, &x, &y, &child);
+    if (trap.Failed())
+        return std::nullopt;
+    return TRect{x, y, x + a.width + 2 * a.border_width, y + a.height + 2 * a.border_width};
+}
+
+TRect Intersect(const TRect& a, const TRect& b)
+{
+    const TRect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+                  std::min(a.Bottom, b.Bottom)};
+    return r.IsEmpty() ? TRect{} : r;
+}
+
+class TX11Backdrop : public TBackdropWindow {
+public:
+    TX11Backdrop(Display* d, Window w) : display_(d), window_(w) {}
+    ~TX11Backdrop() override
+    {
+        XDestroyWindow(display_, window_);
+        XSync(display_, False);
+    }
+    void SetColor(TColor32 color) override
+    {
+        XSetWindowBackground(display_, window_, color & 0xFFFFFF);
+        XClearWindow(display_, window_);
+        XSync(display_, False);
+    }
+
+private:
+    Display* display_;
+    Window window_;
+};
+
+}  // namespace
+
+TX11ScreenSource::TX11ScreenSource(std::function<QList<QRect>()> monitors) : monitors_(std::move(monitors)) {}
+
+TX11ScreenSource::~TX11ScreenSource()
+{
+    if (display_)
+        XCloseDisplay(display_);
+}
+
+Display* TX11ScreenSource::Connection()
+{
+    if (!display_)
+        display_ = XOpenDisplay(nullptr);
+    if (!display_)
+        throw TScreenError("Cannot connect to the X display.");
+    return display_;
+}
+
+TRect TX11ScreenSource::VirtualScreen()
+{
+    Display* d = Connection();
+    const int s = DefaultScreen(d);
+    return {0, 0, DisplayWidth(d, s), DisplayHeight(d, s)};
+}
+
+std::optional<TForegroundWindow> TX11ScreenSource::ForegroundWindow()
+{
+    Display* d = Connection();
+    const Window root = DefaultRootWindow(d);
+    Window client = None;
+    const std::vector<unsigned long> active = LongProperty(d, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
+    if (!active.empty())
+        client = Window(active[0]);
+    if (client == None) {
+        // No window manager hints: the window with the keyboard focus.
+        int revert = 0;
+        XGetInputFocus(d, &client, &revert);
+        if (client == PointerRoot)
+            client = None;
+    }
+    if (client == None)
+        return std::nullopt;
+    TForegroundWindow fg;
+    if (client == root) {
+        fg.IsDesktop = true;
+        return fg;
+    }
+    const Window top = TopLevelOf(d, client);
+    if (top == None)
+        return std::nullopt;
+    fg.Id = top;
+    fg.IsDesktop =
+        HasAtom(d, LongProperty(d, client, "_NET_WM_WINDOW_TYPE", XA_ATOM), "_NET_WM_WINDOW_TYPE_DESKTOP");
+    const std::optional<TRect> topRect = WindowRect(d, top);
+    if (!topRect)
+        return std::nullopt;
+    fg.Frame = *topRect;
+    if (top == client) {
+        // Not reparented: the window manager draws the frame around the window and says how wide.
+        const std::vector<unsigned long> ext = LongProperty(d, client, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+        if (ext.size() == 4) {
+            fg.Frame.Left -= int(ext[0]);
+            fg.Frame.Right += int(ext[1]);
+            fg.Frame.Top -= int(ext[2]);
+            fg.Frame.Bottom += int(ext[3]);
+        }
+    }
+    const std::vector<unsigned long> state = LongProperty(d, client, "_NET_WM_STATE", XA_ATOM);
+    fg.Maximized = HasAtom(d, state, "_NET_WM_STATE_MAXIMIZED_VERT") &&
+                   HasAtom(d, state, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    if (fg.Maximized) {
+        // The desktop's work area spans all monitors; the window's monitor is the one it covers most.
+        const std::vector<unsigned long> area = LongProperty(d, root, "_NET_WORKAREA", XA_CARDINAL);
+        const std::vector<unsigned long> desk = LongProperty(d, root, "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+        const std::size_t i = desk.empty() ? 0 : std::size_t(desk[0]) * 4;
+        TRect work = VirtualScreen();
+        if (area.size() >= i + 4)
+            work = {int(area[i]), int(area[i + 1]), int(area[i] + area[i + 2]),
+                    int(area[i + 1] + area[i + 3])};
+        TRect monitor = VirtualScreen();
+        long best = -1;
+        for (const QRect& m : monitors_ ? monitors_() : QList<QRect>()) {
+            const TRect r = Intersect(fg.Frame, {m.left(), m.top(), m.right() + 1, m.bottom() + 1});
+            const long size = long(r.Width()) * r.Height();
+            if (size > best) {
+                best = size;
+                monitor = {m.left(), m.top(), m.right() + 1, m.bottom() + 1};
+            }
+        }
+        fg.WorkArea = Intersect(work, monitor);
+    }
+    return fg;
+}
+
+void TX11ScreenSource::CopyScreenArea(const TRect& area, TBitmap32& bitmap)
+{
+    Display* d = Connection();
+    bitmap.SetSize(std::max(area.Width(), 0), std::max(area.Height(), 0), 0xFF000000);
+    const TRect part = Intersect(area, VirtualScreen());
+    if (part.IsEmpty())
+        return;
+    XImage* image = nullptr;
+    {
+        TX11ErrorTrap trap(d);
+        image = XGetImage(d, DefaultRootWindow(d), part.Left, part.Top, unsigned(part.Width()),
+                          unsigned(part.Height()), AllPlanes, ZPixmap);
+        if (trap.Failed() && image) {
+            XDestroyImage(image);
+            image = nullptr;
+        }
+    }
+    if (!image)
+        throw TScreenError("Cannot read the screen.");
+    const int rs = std::countr_zero(image->red_mask), gs = std::countr_zero(image->green_mask),
+              bs = std::countr_zero(image->blue_mask);
+    const int rw = std::popcount(image->red_mask), gw = std::popcount(image->green_mask),
+              bw = std::popcount(image->blue_mask);
+    auto channel = [](unsigned long p, int shift, int width) -> TColor32 {
+        if (width == 0)
+            return 0;
+        const unsigned long v = (p >> shift) & ((1ul << width) - 1);
+        return width >= 8 ? TColor32(v >> (width - 8)) : TColor32(v * 255 / ((1ul << width) - 1));
+    };
+    const bool fast = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
+                      image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
+    for (int y = 0; y < part.Height(); ++y) {
+        TColor32* out = bitmap.ScanLine(part.Top - area.Top + y) + (part.Left - area.Left);
+        if (fast) {
+            const auto* in =
+                reinterpret_cast<const std::uint32_t*>(image->data + std::size_t(y) * image->bytes_per_line);
+            for (int x = 0; x < part.Width(); ++x)
+                out[x] = in[x] | 0xFF000000;
+        } else {
+            for (int x = 0; x < part.Width(); ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                out[x] =
+                    0xFF000000 | (channel(p, rs, rw) << 16) | (channel(p, gs, gw) << 8) | channel(p, bs, bw);
+            }
+        }
+    }
+    XDestroyImage(image);
+}
+
+std::unique_ptr<TBackdropWindow> TX11ScreenSource::CreateBackdrop(const TRect& rect, TWindowId below,
+                                                                  TColor32 color)
+{
+    Display* d = Connection();
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = True;  // no frame, no focus, placed where we say
+    attrs.background_pixel = color & 0xFFFFFF;
+    attrs.border_pixel = 0;
+    TX11ErrorTrap trap(d);
+    const int s = DefaultScreen(d);
+    const Window w =
+        XCreateWindow(d, RootWindow(d, s), rect.Left, rect.Top, unsigned(rect.Width()),
+                      unsigned(rect.Height()), 0, DefaultDepth(d, s), InputOutput, DefaultVisual(d, s),
+                      CWOverrideRedirect | CWBackPixel | CWBorderPixel, &attrs);
+    if (trap.Failed())
+        throw TScreenError("Cannot create the capture backdrop.");
+    auto backdrop = std::make_unique<TX11Backdrop>(d, w);
+    // Restacked before it is mapped, so it never shows above the window even for one frame.
+    XWindowChanges changes{};
+    changes.sibling = Window(below);
+    changes.stack_mode = Below;
+    XConfigureWindow(d, w, CWSibling | CWStackMode, &changes);
+    if (trap.Failed())
+        throw TScreenError("Cannot place the capture backdrop.");  // the backdrop goes with the unwinding
+    XMapWindow(d, w);
+    XSync(d, False);
+    return backdrop;
+}
+
+}  // namespace huebench

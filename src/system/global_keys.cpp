@@ -1,0 +1,143 @@
+#include "system/global_keys.h"
+
+#include "system/capture.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTimer>
+#include <cstdio>
+#include <utility>
+
+namespace huebench {
+
+TGlobalKeys::TGlobalKeys(TKeySource& keys, TScreenSource& screen, TGlobalKeysHost& host, QObject* parent)
+    : QObject(parent), keys_(keys), screen_(screen), host_(host)
+{
+    // Qt's clipboard gives up on an owner that does not answer, so a dead program cannot hang us.
+    ReadClipboardText = [] { return QGuiApplication::clipboard()->text(QClipboard::Clipboard); };
+    WaitWithMessages = [] {
+        QElapsedTimer timer;
+        timer.start();
+        do
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        while (timer.elapsed() <= 50);
+    };
+}
+
+TGlobalKeys::~TGlobalKeys()
+{
+    RemoveHook();
+}
+
+void TGlobalKeys::SetHandlePrintScreen(bool value)
+{
+    if (value == options_.HandlePrintScreen)
+        return;
+    options_.HandlePrintScreen = value;
+    UpdateHook();
+}
+
+void TGlobalKeys::SetHandleCopyColor(bool value)
+{
+    if (value == options_.HandleCopyColor)
+        return;
+    options_.HandleCopyColor = value;
+    UpdateHook();
+}
+
+void TGlobalKeys::UpdateHook()
+{
+    const bool wanted = options_.HandlePrintScreen || options_.HandleCopyColor;
+    if (wanted && !hookInstalled_)
+        InstallHook();
+    else if (!wanted && hookInstalled_)
+        RemoveHook();
+    const bool takeOver = hookInstalled_ && options_.HandlePrintScreen;
+    if (takeOver != printTakenOver_)
+        printTakenOver_ = keys_.SetTakeOverPrint(takeOver) && takeOver;
+}
+
+void TGlobalKeys::InstallHook()
+{
+    state_.Reset();
+    hookInstalled_ = keys_.Start([this](bool down, std::uint32_t vk) { return KeyboardHookProc(down, vk); });
+}
+
+void TGlobalKeys::RemoveHook()
+{
+    if (printTakenOver_)
+        keys_.SetTakeOverPrint(false);
+    printTakenOver_ = false;
+    if (hookInstalled_)
+        keys_.Stop();
+    hookInstalled_ = false;
+    state_.Reset();
+}
+
+bool TGlobalKeys::KeyboardHookProc(bool down, TVirtualKey vk)
+{
+    if (!hookInstalled_)
+        return false;
+    return state_.KeyEvent(down ? TKeyMessage::KeyDown : TKeyMessage::KeyUp, vk, options_, *this);
+}
+
+bool TGlobalKeys::TakeClipboardColor()
+{
+    const QString text = ReadClipboardText ? ReadClipboardText() : QString();
+    if (!host_.ParseColorText(text))
+        return false;
+    host_.ShowSelectColorPage();
+    return true;
+}
+
+void TGlobalKeys::CaptureScreen(bool FullScreen)
+{
+    CaptureBusy = true;
+    captureError_.clear();
+    try {
+        TCaptureResult result = huebench::CaptureScreen(FullScreen, CaptureAlpha, screen_, WaitWithMessages);
+        CapturedImage = std::move(result.Image);
+        CapturedWithAlpha = result.WithAlpha;
+    } catch (const std::bad_alloc&) {
+        CapturedImage.reset();
+        captureError_ = QStringLiteral("Not enough memory for the screenshot.");
+    } catch (const std::exception& e) {
+        CapturedImage.reset();
+        captureError_ = QString::fromLocal8Bit(e.what());
+    }
+    if (!DeliveryTimer) {
+        DeliveryTimer = new QTimer(this);
+        DeliveryTimer->setInterval(50);
+        connect(DeliveryTimer, &QTimer::timeout, this, &TGlobalKeys::DeliveryTimerTick);
+    }
+    DeliveryTimer->start();
+}
+
+void TGlobalKeys::DeliveryTimerTick()
+{
+    DeliveryTimer->stop();
+    // Taken out first and the busy flag kept until the end: a PrintScreen while the question is
+    // open is ignored instead of replacing this capture or stacking a second question.
+    std::optional<TBitmap32> image = std::move(CapturedImage);
+    CapturedImage.reset();
+    const QString error = std::exchange(captureError_, QString());
+    struct TClearBusy {
+        bool& busy;
+        ~TClearBusy() { busy = false; }
+    } clearBusy{CaptureBusy};
+    if (!image) {
+        if (!error.isEmpty())
+            host_.ReportCaptureError(error);
+        return;
+    }
+    const bool wasUnmodified = !host_.IsImageModified();
+    if (!host_.ConfirmReplaceWithScreenshot())
+        return;
+    host_.PresentScreenshot(std::move(*image), CapturedWithAlpha);
+    if (wasUnmodified)
+        host_.ShowConvertImagePage();
+}
+
+}  // namespace huebench
