@@ -38,7 +38,9 @@ bool TX11KeySource::Start(TKeyHandler handler)
     keys_ = XOpenDisplay(nullptr);
     if (!keys_)
         return false;
-    int event = 0, error = 0, major = 2, minor = 0;
+    // 2.1 or later: raw events then keep coming while another client (or our own Print grab) holds
+    // the keyboard; a 2.0 client gets none of them during a grab.
+    int event = 0, error = 0, major = 2, minor = 2;
     if (!XQueryExtension(keys_, "XInputExtension", &xiOpcode_, &event, &error) ||
         XIQueryVersion(keys_, &major, &minor) != Success) {
         XCloseDisplay(keys_);
