@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/convert_image_page.h"
+#include "app/global_keys_link.h"
 #include "app/message_dialog.h"
 #include "app/pipette.h"
 #include "app/resource_strings.h"
@@ -14,6 +15,8 @@
 #include "settings/settings_keys.h"
 #include "settings/settings_location.h"
 #include "settings/translation.h"
+#include "system/clip_mon.h"
+#include "system/global_keys.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -77,6 +80,8 @@ void TForm_Main::FormCreate()
     CreatePages();
     CreateTabStrip();
     ConnectPages();
+    // 8-9: the keyboard hook object (no hook yet: the settings install it) and the clipboard monitor.
+    CreateGlobalKeys();
     // 10-11: the settings store and the settings.
     settingsStore_ = CreateSettingsStore(platform_.ExecutablePath().toStdString());
     ReadSettings();
@@ -163,6 +168,23 @@ void TForm_Main::ConnectPages()
     page_Settings_->ShowWarning = [this](const QString& text) {
         ShowMessageDialog(text, QMessageBox::Warning, QMessageBox::Ok);
     };
+}
+
+void TForm_Main::CreateGlobalKeys()
+{
+    globalKeysLink_ = std::make_unique<TGlobalKeysLink>(*this);
+    globalKeyHook_ = new TGlobalKeys(platform_.KeySource(), platform_.ScreenSource(), *globalKeysLink_, this);
+    globalKeyHook_->setObjectName(QStringLiteral("GlobalKeyHook"));
+    page_Settings_->OnHookOptionsChange = [this] { ApplyHookOptions(); };
+    clipboardMonitor_ = new TClipboardMonitor(nullptr, this);
+    clipboardMonitor_->setObjectName(QStringLiteral("ClipboardMonitor"));
+}
+
+void TForm_Main::ApplyHookOptions()
+{
+    globalKeyHook_->SetHandleCopyColor(page_Settings_->HandleCopyColor());
+    globalKeyHook_->SetHandlePrintScreen(page_Settings_->HandlePrintScreen());
+    globalKeyHook_->CaptureAlpha = page_Settings_->CaptureAlpha();
 }
 
 void TForm_Main::SetStayOnTop(bool on)
@@ -321,7 +343,12 @@ void TForm_Main::ProcessCommandLine()
 
 void TForm_Main::FormDestroy()
 {
-    // The color renderer goes first; the page's controls stop reaching it.
+    // The clipboard monitor and the hook go first: no notice or key reaches a window going away.
+    delete clipboardMonitor_;
+    clipboardMonitor_ = nullptr;
+    delete globalKeyHook_;
+    globalKeyHook_ = nullptr;
+    // The color renderer next; the page's controls stop reaching it.
     page_SelectColor_->Shutdown();
     if (!settingsStore_)
         return;

@@ -17,7 +17,10 @@ class QSystemTrayIcon;
 
 namespace huebench {
 
+class TClipboardMonitor;
 class TConvertImagePage;
+class TGlobalKeys;
+class TGlobalKeysLink;
 class TMessageDialog;
 class TMyIniFile;
 class TMyTabs;
@@ -60,6 +63,9 @@ public:
     QMenu* PopupMenu_Tray() const { return popupMenu_Tray_; }
     QAction* MenuItem_Show() const { return menuItem_Show_; }
     QAction* MenuItem_Exit() const { return menuItem_Exit_; }
+    TGlobalKeys* GlobalKeyHook() const { return globalKeyHook_; }
+    TClipboardMonitor* ClipboardMonitor() const { return clipboardMonitor_; }
+    TGlobalKeysLink* GlobalKeysLink() const { return globalKeysLink_.get(); }
 
     bool LoadingSettings() const { return loadingSettings_; }
     bool ExitRequested() const { return exitRequested_; }
@@ -82,6 +88,7 @@ signals:
     void ExitConfirmed();
 
 protected:
+    friend class TGlobalKeysLink;
     void closeEvent(QCloseEvent* event) override;
     // Whether the edited image has unsaved changes; the image editor answers this.
     virtual bool IsImageModified() const { return false; }
@@ -95,6 +102,8 @@ private:
     void CreateCursors();
     void CreateTabStrip();
     void ConnectPages();
+    void CreateGlobalKeys();
+    void ApplyHookOptions();
     void CreateTray();
     void ReadSettings();
     void PlaceWindow();
@@ -114,6 +123,10 @@ private:
     bool showMainForm_ = true;
     bool startHidden_ = false;
     QString commandLineFile_;
+
+    std::unique_ptr<TGlobalKeysLink> globalKeysLink_;
+    TGlobalKeys* globalKeyHook_ = nullptr;
+    TClipboardMonitor* clipboardMonitor_ = nullptr;
 
     TMyTabs* tabStrip_ = nullptr;
     QStackedWidget* notebook_ = nullptr;

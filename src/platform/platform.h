@@ -12,7 +12,9 @@
 
 namespace huebench {
 
+class TKeySource;
 class TScreenPixels;
+class TScreenSource;
 
 class TPlatform {
 public:
@@ -41,6 +43,9 @@ public:
 
     // The screen the pipette reads.
     virtual TScreenPixels& ScreenPixels() = 0;
+    // Every key of the desktop, for the global keys; and the screen and windows, for screenshots.
+    virtual TKeySource& KeySource() = 0;
+    virtual TScreenSource& ScreenSource() = 0;
 };
 
 }  // namespace huebench

@@ -1,7 +1,9 @@
 #pragma once
 // A scripted desktop for tests: every answer is a field the test sets, every change is recorded.
+#include "platform/key_source.h"
 #include "platform/platform.h"
 #include "platform/screen_pixels.h"
+#include "platform/screen_source.h"
 
 #include <QList>
 #include <functional>
@@ -28,6 +30,51 @@ public:
     }
 };
 
+// Keys typed "on the desktop" by the test: Press and Release feed the handler the program installed.
+class TFakeKeySource : public TKeySource {
+public:
+    TKeyHandler Handler;
+    bool Running = false;
+    bool PrintTakenOver = false;
+    bool Start(TKeyHandler handler) override
+    {
+        Handler = std::move(handler);
+        Running = true;
+        return true;
+    }
+    void Stop() override { Running = false; }
+    bool SetTakeOverPrint(bool on) override
+    {
+        PrintTakenOver = on;
+        return true;
+    }
+    // The answer of the program: true when it kept the key from the focused program.
+    bool Press(std::uint32_t vk) { return Running && Handler(true, vk); }
+    bool Release(std::uint32_t vk) { return Running && Handler(false, vk); }
+};
+
+// A screen that is one picture; the focused window is a rectangle of it.
+class TFakeScreenSource : public TScreenSource {
+public:
+    TBitmap32 Screen{64, 48, 0xFF204060};
+    std::optional<TForegroundWindow> Window;
+    TRect VirtualScreen() override { return Screen.BoundsRect(); }
+    std::optional<TForegroundWindow> ForegroundWindow() override { return Window; }
+    void CopyScreenArea(const TRect& area, TBitmap32& bitmap) override
+    {
+        bitmap.SetSize(area.Width(), area.Height(), 0xFF000000);
+        for (int y = 0; y < area.Height(); ++y)
+            for (int x = 0; x < area.Width(); ++x)
+                if (area.Left + x >= 0 && area.Left + x < Screen.Width() && area.Top + y >= 0 &&
+                    area.Top + y < Screen.Height())
+                    bitmap.SetPixel(x, y, Screen.Pixel(area.Left + x, area.Top + y));
+    }
+    std::unique_ptr<TBackdropWindow> CreateBackdrop(const TRect&, TWindowId, TColor32) override
+    {
+        throw TScreenError("no backdrop on the fake screen");
+    }
+};
+
 class TFakePlatform : public TPlatform {
 public:
     QString executablePath = QStringLiteral("/opt/huebench/huebench");
@@ -41,6 +88,8 @@ public:
     bool trayAvailable = true;
     QList<QUrl> openedUrls;
     TFakeScreenPixels screen;
+    TFakeKeySource keys;
+    TFakeScreenSource capture;
 
     QString ExecutablePath() const override { return executablePath; }
     QStringList Arguments() const override { return arguments; }
@@ -75,6 +124,8 @@ public:
         return true;
     }
     TScreenPixels& ScreenPixels() override { return screen; }
+    TKeySource& KeySource() override { return keys; }
+    TScreenSource& ScreenSource() override { return capture; }
 };
 
 }  // namespace huebench

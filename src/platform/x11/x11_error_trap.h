@@ -1,7 +1,8 @@
 #pragma once
 // Collects the X errors of one connection while it lives, instead of Xlib's default handler,
 // which ends the program. Requests of the guarded code are followed by XSync before reading.
-#include <X11/Xlib.h>
+
+typedef struct _XDisplay Display;
 
 namespace huebench {
 
@@ -17,12 +18,12 @@ public:
     // The first error code seen (BadAccess, BadMatch, ...), 0 when none.
     int FirstError() const { return firstError_; }
 
-private:
-    static int Handler(Display* display, XErrorEvent* event);
+    // For the process-wide handler of Xlib.
     Display* display_;
     int firstError_ = 0;
     TX11ErrorTrap* outer_ = nullptr;
-    XErrorHandler previous_ = nullptr;
+    using TRawHandler = int (*)(Display*, void*);
+    TRawHandler previous_ = nullptr;  // the handler from before, as Xlib's XErrorHandler
 };
 
 }  // namespace huebench

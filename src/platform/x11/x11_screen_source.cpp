@@ -2,6 +2,8 @@
 
 #include "platform/x11/x11_error_trap.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -105,7 +107,22 @@ private:
 
 }  // namespace
 
-TX11ScreenSource::TX11ScreenSource(std::function<QList<QRect>()> monitors) : monitors_(std::move(monitors)) {}
+TX11ScreenSource::TX11ScreenSource(std::function<QList<QRect>()> monitors) : monitors_(std::move(monitors))
+{
+    if (!monitors_) {
+        monitors_ = [] {
+            QList<QRect> out;
+            for (QScreen* s : QGuiApplication::screens()) {
+                // Qt's screens are in device-independent pixels; X11 speaks in device pixels.
+                const qreal ratio = s->devicePixelRatio();
+                const QRect g = s->geometry();
+                out << QRect(qRound(g.x() * ratio), qRound(g.y() * ratio), qRound(g.width() * ratio),
+                             qRound(g.height() * ratio));
+            }
+            return out;
+        };
+    }
+}
 
 TX11ScreenSource::~TX11ScreenSource()
 {

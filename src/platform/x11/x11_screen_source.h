@@ -14,7 +14,8 @@ namespace huebench {
 
 class TX11ScreenSource : public TScreenSource {
 public:
-    // monitors: the monitor rectangles in screen pixels (for the work area of a maximized window).
+    // monitors: the monitor rectangles in screen pixels (for the work area of a maximized window);
+    // by default the screens Qt knows.
     explicit TX11ScreenSource(std::function<QList<QRect>()> monitors = {});
     ~TX11ScreenSource() override;
 

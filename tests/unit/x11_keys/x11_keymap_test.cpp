@@ -1,10 +1,11 @@
 // X11 keysyms as the global keys see them, and the modifier states PrintScreen is grabbed under.
 #include "platform/x11/x11_keymap.h"
 
-#include <X11/X.h>
-#include <X11/keysym.h>
 #include <algorithm>
 #include <gtest/gtest.h>
+// X's headers define names such as None that the test framework uses: they come last.
+#include <X11/X.h>
+#include <X11/keysym.h>
 
 using namespace huebench;
 

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -44,12 +43,7 @@ int main(int argc, char** argv)
             else
                 out = argv[i];
         }
-        TX11ScreenSource screen([] {
-            QList<QRect> monitors;
-            for (QScreen* s : QGuiApplication::screens())
-                monitors << s->geometry();
-            return monitors;
-        });
+        TX11ScreenSource screen;
         const auto wait = [] {
             QElapsedTimer t;
             t.start();

@@ -1,0 +1,55 @@
+#include "app/global_keys_link.h"
+
+#include "app/main_window.h"
+#include "app/resource_strings.h"
+#include "app/select_color_page.h"
+#include "controls/my_tabs.h"
+
+namespace huebench {
+
+bool TGlobalKeysLink::IsMainWindowActive()
+{
+    return form_.isVisible() && form_.isActiveWindow();
+}
+
+bool TGlobalKeysLink::ParseColorText(const QString& text)
+{
+    return form_.SelectColorPage()->ParseColorText(text, true);
+}
+
+void TGlobalKeysLink::ShowSelectColorPage()
+{
+    form_.TabStrip()->SetActiveTabIndex(0);
+    form_.ActivateMainWindow();
+}
+
+bool TGlobalKeysLink::IsImageModified()
+{
+    return form_.IsImageModified();
+}
+
+bool TGlobalKeysLink::ConfirmReplaceWithScreenshot()
+{
+    return form_.ConfirmDiscardChanges(
+        ResourceString("main.str_imagechanged_pastescreenshot",
+                       "The image has unsaved changes.\r\nReplace it with the screenshot?"));
+}
+
+void TGlobalKeysLink::PresentScreenshot(TBitmap32 image, bool hasAlpha)
+{
+    if (PresentNewImage)
+        PresentNewImage(std::move(image), hasAlpha);
+}
+
+void TGlobalKeysLink::ShowConvertImagePage()
+{
+    form_.TabStrip()->SetActiveTabIndex(1);
+    form_.ActivateMainWindow();
+}
+
+void TGlobalKeysLink::ReportCaptureError(const QString& text)
+{
+    form_.ShowMessageDialog(text, QMessageBox::Warning, QMessageBox::Ok);
+}
+
+}  // namespace huebench
