@@ -5,6 +5,8 @@
 #include "app/select_color_page.h"
 #include "controls/my_tabs.h"
 
+#include <cstdio>
+
 namespace huebench {
 
 bool TGlobalKeysLink::IsMainWindowActive()
@@ -37,6 +39,13 @@ bool TGlobalKeysLink::ConfirmReplaceWithScreenshot()
 
 void TGlobalKeysLink::PresentScreenshot(TBitmap32 image, bool hasAlpha)
 {
+    if (qEnvironmentVariableIsSet("HUEBENCH_TRACE_CAPTURE")) {
+        // One line per screenshot for the end-to-end tests: its size, flag and two pixels.
+        auto at = [&](int x, int y) { return image.Empty() ? 0u : unsigned(image.Pixel(x, y)); };
+        std::fprintf(stderr, "capture: %dx%d alpha=%d center=%08X corner=%08X\n", image.Width(),
+                     image.Height(), hasAlpha ? 1 : 0, at(image.Width() / 2, image.Height() / 2), at(0, 0));
+        std::fflush(stderr);
+    }
     if (PresentNewImage)
         PresentNewImage(std::move(image), hasAlpha);
 }
