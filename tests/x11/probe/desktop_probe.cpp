@@ -1,13 +1,20 @@
 // desktop_probe keys: prints "down|up 0xVK" for every key of the desktop, Print taken over.
 // desktop_probe capture [--window] [--alpha] OUT.png: one capture as the program makes it.
+// desktop_probe copy: puts a 2 x 1 image with alpha on the clipboard as the program's Copy does,
+//   and keeps it there (prints "copied") until killed.
+// desktop_probe paste: reads the clipboard's picture as the program's Paste does and prints
+//   "WxH alpha=0|1 AARRGGBB ..." (the first row).
 #include "codecs/image_file.h"
 #include "platform/x11/x11_key_source.h"
 #include "platform/x11/x11_screen_source.h"
 #include "system/capture.h"
+#include "system/clip_mon.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -65,6 +72,30 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    std::fprintf(stderr, "usage: %s keys | capture [--window] [--alpha] OUT.png\n", argv[0]);
+    if (argc >= 2 && std::strcmp(argv[1], "copy") == 0) {
+        TBitmap32 image(2, 1);
+        image.SetPixel(0, 0, 0x80FF0000);  // half-transparent red
+        image.SetPixel(1, 0, 0xFF0000FF);  // opaque blue
+        QGuiApplication::clipboard()->setMimeData(MakeClipboardImage(image, true));
+        std::printf("copied\n");
+        std::fflush(stdout);
+        return app.exec();
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "paste") == 0) {
+        QString error;
+        std::optional<TPastedImage> pasted =
+            ReadClipboardImage(QGuiApplication::clipboard()->mimeData(), &error);
+        if (!pasted) {
+            std::printf("none: %s\n", qPrintable(error));
+            return 1;
+        }
+        std::printf("%dx%d alpha=%d", pasted->Bitmap.Width(), pasted->Bitmap.Height(),
+                    pasted->HasAlpha ? 1 : 0);
+        for (int x = 0; x < pasted->Bitmap.Width() && pasted->Bitmap.Height() > 0; ++x)
+            std::printf(" %08X", unsigned(pasted->Bitmap.Pixel(x, 0)));
+        std::printf("\n");
+        return 0;
+    }
+    std::fprintf(stderr, "usage: %s keys | capture [--window] [--alpha] OUT.png | copy | paste\n", argv[0]);
     return 2;
 }
