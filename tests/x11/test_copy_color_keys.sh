@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Ctrl+C pressed twice in another program, Ctrl held: the copied text "rgb(1, 2, 3)" becomes the
 # current color and the window comes up on the Select Color page. Text that is no color changes
-# nothing. On X11 the key presses also reach the focused program (observed, not taken).
+# nothing, and so does a clipboard owner that no longer answers, once the read gives up. On X11 the
+# key presses also reach the focused program (observed, not taken).
 source "$(dirname "$0")/lib.sh"
 
 pixel_at() {
@@ -32,9 +33,20 @@ copy_twice
 sleep 1
 xdotool search --onlyvisible --name '^Huebench$' >/dev/null && fail "text that is no color brought the window up"
 
+# An owner that stopped answering: the read gives up after a few seconds and nothing happens.
+printf 'rgb(9, 9, 9)' | xclip -selection clipboard -i -quiet >/dev/null 2>&1 &
+stuck=$!
+# A stopped process keeps a termination pending: it is woken before it is ended.
+trap 'kill -CONT $stuck 2>/dev/null; kill $stuck 2>/dev/null; cleanup' EXIT
+sleep 0.5
+kill -STOP "$stuck"
+copy_twice
+sleep 1
+xdotool search --onlyvisible --name '^Huebench$' >/dev/null && fail "a dead clipboard owner brought the window up"
+
 printf 'rgb(1, 2, 3)' | xclip -selection clipboard -i
 copy_twice
-wid=$(wait_window '^Huebench$' 5) || fail "the window did not come up: $(cat "$X11_WORK/stderr")"
+wid=$(wait_window '^Huebench$' 12) || fail "the window did not come up: $(cat "$X11_WORK/stderr")"
 sleep 0.5
 [ "$(xprop -root _NET_ACTIVE_WINDOW | awk '{print $NF}')" = "$(printf '0x%x' "$wid")" ] ||
   [ -n "$(xdotool getactivewindow 2>/dev/null | grep -x "$wid")" ] || fail "the window is not in front"
