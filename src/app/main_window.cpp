@@ -82,13 +82,16 @@ void TForm_Main::FormCreate()
     ConnectPages();
     // 8-9: the keyboard hook object (no hook yet: the settings install it) and the clipboard monitor.
     CreateGlobalKeys();
+    // The tray icon and its menu belong to the window's design, so the translation reaches them;
+    // the icon shows at step 13.
+    CreateTray();
     // 10-11: the settings store and the settings.
     settingsStore_ = CreateSettingsStore(platform_.ExecutablePath().toStdString());
     ReadSettings();
     // 12: the translation.
     LoadTranslation();
     // 13: the tray icon.
-    CreateTray();
+    ShowTray();
     // 14: the command line.
     ProcessCommandLine();
     // 15: the page of the active tab.
@@ -221,6 +224,10 @@ void TForm_Main::CreateTray()
         if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
             MenuItem_ShowClick();
     });
+}
+
+void TForm_Main::ShowTray()
+{
     trayIcon_->setIcon(LoadResourceIcon(platform_.ScreenDpi() > 96.0 ? "trayicon-32" : "trayicon-16"));
     trayIcon_->show();
 }

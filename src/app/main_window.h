@@ -105,6 +105,7 @@ private:
     void CreateGlobalKeys();
     void ApplyHookOptions();
     void CreateTray();
+    void ShowTray();
     void ReadSettings();
     void PlaceWindow();
     void LoadTranslation();

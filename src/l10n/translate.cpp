@@ -68,7 +68,8 @@ std::vector<TTextProperty> TextProperties(const QObject* o, bool isForm)
         out.push_back({"Caption", "title"});
     if (has("Hint"))
         out.push_back({"Hint", "Hint"});
-    else if (o->isWidgetType() || qobject_cast<const QAction*>(o) || qobject_cast<const QSystemTrayIcon*>(o))
+    // A menu item's tool tip is its caption unless set; the menu never shows it.
+    else if (o->isWidgetType() || qobject_cast<const QSystemTrayIcon*>(o))
         out.push_back({"Hint", "toolTip"});
     return out;
 }
