@@ -1,6 +1,7 @@
 // Any bytes must parse, survive unchanged when nothing is set, and after a write read back the
 // written value while every other key keeps its value.
 #include "settings/ini_text.h"
+#include "settings/settings_keys.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +22,7 @@ constexpr TProbe Probes[] = {
     {"S", "k", "1"},
     {"s", "K2", ""},
     {"T", "k", "x = y"},
-    {"Settings", "StayOnTop", "="},
+    {settings::StayOnTop.Section, settings::StayOnTop.Key, "="},
 };
 
 void Check(bool ok)

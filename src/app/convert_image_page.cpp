@@ -208,7 +208,7 @@ void TConvertImagePage::BuildToolbar()
     row->addWidget(pickPreview_);
     for (const TToolButton& b : right)
         make(b);
-    // Open is always enabled, once opening exists.
+    // Open is the one button that needs no image: enabled whenever it has a handler.
     Button_Open->setEnabled(bool(Button_Open->OnClick));
 
     for (TMyButton* zoom : {Button_ZoomIn, Button_ZoomOut}) {

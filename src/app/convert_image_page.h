@@ -24,7 +24,7 @@ class TConvertImagePage : public QWidget {
 public:
     explicit TConvertImagePage(QWidget* parent = nullptr);
 
-    // The "SaveImage" settings: the save format and the JPEG options.
+    // The save format and the JPEG options (settings::SaveImageFormat, JpegQuality, JpegProgressive).
     void LoadSettings(const TMyIniFile& store);
     int SaveFormat() const { return saveFormat_; }
     int JpegQuality() const { return jpegQuality_; }

@@ -25,23 +25,6 @@ namespace {
 
 constexpr TColor32 kFrameGray = 0xFFA0A0A0u;
 
-// Equal ignoring the case of ASCII letters only.
-bool SameTextAscii(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'A' && x <= u'Z')
-            x = char16_t(x + 32);
-        if (y >= u'A' && y <= u'Z')
-            y = char16_t(y + 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 // The page model with the two effects that reach the controls: a normalized box text, and a parsed
@@ -321,14 +304,8 @@ void TSelectColorPage::ComboBox_ColorChange()
 {
     const QString text = ComboBox_Color->currentText();
     model_->Combo = text.toStdString();
-    const QString trimmed = TrimControl(text);
-    for (int i = 0; i < ComboBox_Color->count(); ++i) {
-        if (SameTextAscii(ComboBox_Color->itemText(i), trimmed)) {
-            model_->Notation = std::uint8_t(ComboBox_Color->itemData(i).toInt());
-            return;
-        }
-    }
-    ParseColorText(text, false);
+    if (!model_->SelectTypedItem(model_->Combo))
+        ParseColorText(text, false);
 }
 
 void TSelectColorPage::Button_ClipboardClick()

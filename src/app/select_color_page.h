@@ -32,7 +32,8 @@ public:
     TSelectColorPage(const TScreenCursors& cursors, QWidget* parent = nullptr);
     ~TSelectColorPage() override;
 
-    // The "Color" settings: read once, never written (the page keeps whatever the store holds).
+    // The color settings (settings::ColorMode ... ColorValue2): read once, never written; the store
+    // keeps whatever it holds.
     void LoadSettings(const TMyIniFile& store);
     // The "HTML color in upper case" option; rebuilds the texts.
     void SetColorInUpperCase(bool upper);

@@ -24,7 +24,7 @@ public:
     // Reads the boxes from the store (and the autostart box from the desktop) without writing
     // anything back; later changes are written to the same store.
     void LoadSettings(TMyIniFile& store);
-    // The "Settings"/"Language" value read by LoadSettings.
+    // The stored translation file name (settings::Language) read by LoadSettings.
     QString StoredLanguage() const { return storedLanguage_; }
 
     // Fills the language box from the translation files, once: later calls do nothing. The entry

@@ -363,6 +363,21 @@ void TColorPageModel::FillColorList(bool selectRemembered)
         Combo = ListItems[Notation];
 }
 
+bool TColorPageModel::SelectTypedItem(std::string_view text)
+{
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= 32)
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= 32)
+        text.remove_suffix(1);
+    for (std::size_t id = 0; id < ListItems.size(); ++id) {
+        if (EqualsIgnoringAsciiCase(ListItems[id], text)) {
+            Notation = std::uint8_t(id);
+            return true;
+        }
+    }
+    return false;
+}
+
 void TColorPageModel::ApplyParsedColor(BgrColor c)
 {
     if (c == Color)

@@ -55,6 +55,10 @@ public:
     // Rebuilds the list from Color and Alpha; with `selectRemembered` the box shows the item of the
     // remembered notation, if it is 0-5.
     void FillColorList(bool selectRemembered);
+    // Typed box text that is one of the list's texts (ignoring characters of code 32 or less around
+    // it and the case of ASCII letters) selects that item's notation, and nothing else happens; true
+    // when it did. Other text is for ParseColorText.
+    bool SelectTypedItem(std::string_view text);
 
     BgrColor CurrentColor() const override { return Color; }
     std::uint8_t SelectedNotation() const override { return Notation; }

@@ -1,6 +1,6 @@
 #pragma once
 // What the main window asks of the desktop, behind one interface so the window can run against a
-// fake in tests and against X11 (or Windows later) in the program. The program's start chooses the
+// fake in tests and against a real backend (X11, null) in the program. The program's start chooses the
 // backend (platform_factory.h). A service with an interface of its own (such as the screen reader)
 // is reached through an accessor here, so a backend hands out all its parts in one object.
 #include <QPoint>

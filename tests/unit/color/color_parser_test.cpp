@@ -239,6 +239,21 @@ TEST(ColorParser, HugeTextsFinishWithTheRightAnswer)
     }
 }
 
+// Typed text equal to a list item selects its notation without being read as a color.
+TEST(ColorPageModel, TypedListTextSelectsTheNotation)
+{
+    TColorPageModel page = StartPage(0);
+    EXPECT_TRUE(page.SelectTypedItem(" \tRGB(237, 128, 181) "));
+    EXPECT_EQ(page.Notation, 1);
+    EXPECT_EQ(page.Color, kStart);
+    EXPECT_TRUE(page.SelectTypedItem("$b580ed"));
+    EXPECT_EQ(page.Notation, 5);
+    // Close but not equal: left to the parser.
+    EXPECT_FALSE(page.SelectTypedItem("rgb(237,128,181)"));
+    EXPECT_FALSE(page.SelectTypedItem(""));
+    EXPECT_EQ(page.Notation, 5);
+}
+
 TEST(ColorParser, NamedColorTable)
 {
     const auto rows = NamedColors();
