@@ -739,6 +739,24 @@ private slots:
         QCOMPARE(shown, text);
     }
 
+    // A dotted name must address one control only: no two objects of the window that carry a text
+    // share an object name.
+    void TranslatableNamesAreUnique()
+    {
+        TForm_Main form(platform);
+        int texts = 0;
+        for (QObject* o : form.findChildren<QObject*>()) {
+            const bool hasText = qobject_cast<QAbstractButton*>(o) || qobject_cast<QLabel*>(o) ||
+                                 qobject_cast<QAction*>(o) || qobject_cast<QSystemTrayIcon*>(o) ||
+                                 qobject_cast<TMyButton*>(o);
+            if (!hasText || o->objectName().isEmpty())
+                continue;
+            ++texts;
+            QVERIFY2(form.findChildren<QObject*>(o->objectName()).size() == 1, qPrintable(o->objectName()));
+        }
+        QVERIFY(texts > 40);
+    }
+
     void MessageDialogLook()
     {
         TForm_Main form(platform);
