@@ -198,6 +198,13 @@ TEST(Codecs, FilesOtherProgramsWriteOpenWhole)
                 << x << "," << y;
         }
 
+    // A .dib without the file header is found by its content like any BMP.
+    TLoadedImage dib;
+    ASSERT_TRUE(LoadImageFile(kData + "../own/dib_pal8.dib", dib));
+    EXPECT_EQ(dib.Format->Id, TFormatId::Bmp);
+    EXPECT_EQ(dib.Bitmap.Width(), 4);
+    EXPECT_EQ(dib.Bitmap.Pixel(0, 0), 0xFFFF0000u);
+
     // A first GIF frame at (1, 0) on a 3 x 1 screen: the canvas grows to 5 x 2 and holds it all.
     TLoadedImage gif;
     ASSERT_TRUE(LoadImageFile(kData + "frame-outside-screen.gif", gif));
