@@ -96,8 +96,10 @@ TConvertImagePage::TConvertImagePage(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("Page_EditImage"));
     timer_Zoom_ = new QTimer(this);
     timer_Zoom_->setObjectName(QStringLiteral("Timer_Zoom"));
-    timer_Zoom_->setInterval(500);
+    timer_Zoom_->setInterval(300);
+    connect(timer_Zoom_, &QTimer::timeout, this, &TConvertImagePage::Timer_ZoomTimer);
     CreateControls();
+    CreateImageView();
     BuildToolbar();
 }
 
@@ -171,12 +173,14 @@ void TConvertImagePage::BuildToolbar()
         {&Button_Close, "Button_Close", 30, true, 0, "Close", "button-close-image", nullptr},
     };
     const TToolButton right[] = {
-        {&Button_ZoomIn, "Button_ZoomIn", 29, false, first, "Zoom In (Num +)", "button-zoom-in", nullptr},
+        {&Button_ZoomIn, "Button_ZoomIn", 29, false, first, "Zoom In (Num +)", "button-zoom-in",
+         &TConvertImagePage::ZoomInClick},
         {&Button_ZoomOut, "Button_ZoomOut", 29, false, middle, "Zoom Out (Num -)", "button-zoom-out",
-         nullptr},
+         &TConvertImagePage::ZoomOutClick},
         {&Button_ActualSize, "Button_ActualSize", 29, false, middle, "Actual Size (Num /)",
-         "button-actual-size", nullptr},
-        {&Button_BestFit, "Button_BestFit", 30, false, last, "Best Fit (Num *)", "button-best-fit", nullptr},
+         "button-actual-size", &TConvertImagePage::ActualSize},
+        {&Button_BestFit, "Button_BestFit", 30, false, last, "Best Fit (Num *)", "button-best-fit",
+         &TConvertImagePage::BestFit},
     };
 
     auto* row = static_cast<QHBoxLayout*>(Panel_Buttons->layout());
@@ -223,6 +227,7 @@ void TConvertImagePage::BuildToolbar()
 
 void TConvertImagePage::LoadSettings(const TMyIniFile& store)
 {
+    store_ = &store;
     saveFormat_ = ReadSetting(store, settings::SaveImageFormat);
     jpegQuality_ = ReadSetting(store, settings::JpegQuality);
     jpegProgressive_ = ReadSetting(store, settings::JpegProgressive);
@@ -271,6 +276,8 @@ void TConvertImagePage::ZoomButtonMouseDown(QObject* Sender, Qt::MouseButton But
         return;
     timer_Zoom_->setInterval(300);
     zoomTimerButton_ = qobject_cast<TMyButton*>(Sender);
+    // A press released off its button made no click to clear the flag; a new press starts afresh.
+    ZoomRepeated = false;
     timer_Zoom_->start();
 }
 

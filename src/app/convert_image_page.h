@@ -4,9 +4,13 @@
 // beside the placeholder (ShowImageView switches between the two); its commands (OpenImage,
 // SaveImageAs, ... BestFit) become the Click column of the toolbar table in BuildToolbar. Open is
 // enabled at start once it has a handler; a button without one stays disabled rather than inert.
+#include "editor/image_document.h"
+
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <string>
 
 class QFrame;
 class QTimer;
@@ -15,7 +19,9 @@ class QVBoxLayout;
 namespace huebench {
 
 class TEmptyPageBox;
+class TImageView;
 class TMyButton;
+class TScreenCursors;
 class TMyIniFile;
 class TPickPreview;
 
@@ -23,6 +29,7 @@ class TConvertImagePage : public QWidget {
     Q_OBJECT
 public:
     explicit TConvertImagePage(QWidget* parent = nullptr);
+    ~TConvertImagePage() override;
 
     // The save format and the JPEG options (settings::SaveImageFormat, JpegQuality, JpegProgressive).
     void LoadSettings(const TMyIniFile& store);
@@ -50,6 +57,29 @@ public:
     // The open dialog's filter: every readable format, after an "All Images" entry.
     QString OpenDialogFilter() const { return openDialogFilter_; }
 
+    // ---- the editor ----
+    TImageDocument& Document() { return document_; }
+    const TImageDocument& Document() const { return document_; }
+    TImageView* View() const { return view_; }
+    // The view's cross and hands.
+    void SetCursors(const TScreenCursors& cursors);
+    // Each zoom command does nothing while its button is disabled. Sender is the button for a
+    // click, null for keys, the wheel and the zoom timer.
+    void ZoomIn(QObject* Sender = nullptr);
+    void ZoomOut(QObject* Sender = nullptr);
+    void ActualSize();
+    void BestFit();
+    // The held zoom button's timer has fired during the current press: its click is swallowed.
+    bool ZoomRepeated = false;
+    void Timer_ZoomTimer();
+    // The ending of every new image: file state, transparency, toolbar, zoom by the setting, no
+    // selection, the view instead of the placeholder.
+    void PresentNewImage(bool HasAlpha, const std::string& FileName, bool Modified);
+    // Loads a file into the editor with the hourglass shown; on failure "Cannot open image." goes
+    // to ShowError and the current image stays as it was.
+    bool LoadImageFile(const QString& fileName);
+    std::function<void(const QString&)> ShowError;
+
     // ---- handlers ----
     void PaintBox_ImgEmptyDblClick();
     void ZoomButtonMouseDown(QObject* Sender, Qt::MouseButton Button);
@@ -58,6 +88,11 @@ public:
 private:
     void CreateControls();
     void BuildToolbar();
+    void CreateImageView();
+    void ZoomInClick();
+    void ZoomOutClick();
+    void ShowBestFitPressed(bool pressed);
+    void TraceEditor(const char* what) const;
 
     QVBoxLayout* layout_ = nullptr;
     QWidget* Panel_Buttons = nullptr;
@@ -83,6 +118,10 @@ private:
     QPointer<QWidget> imageView_;
     QPixmap emptyPagePicture_;
     QString openDialogFilter_;
+
+    TImageDocument document_;
+    TImageView* view_ = nullptr;
+    const TMyIniFile* store_ = nullptr;
 
     int saveFormat_ = 1;
     int jpegQuality_ = 90;

@@ -29,6 +29,7 @@
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTextStream>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
 
@@ -92,8 +93,11 @@ void TForm_Main::FormCreate()
     LoadTranslation();
     // 13: the tray icon.
     ShowTray();
-    // 14: the command line.
+    // 14: the command line. Its file opens in the editor as soon as the event loop runs, so the
+    // window is there to show the hourglass over and to centre a failure's message on.
     ProcessCommandLine();
+    if (!commandLineFile_.isEmpty())
+        QTimer::singleShot(0, this, [this] { page_EditImage_->LoadImageFile(commandLineFile_); });
     // 15: the page of the active tab.
     TabStripChange(tabStrip_);
 }
@@ -154,6 +158,10 @@ void TForm_Main::ConnectPages()
     pipette.SetScreenPixels(&platform_.ScreenPixels());
     pipette.SetTabStrip(tabStrip_);
     pipette.SetPreview(page_EditImage_->PickPreview());
+    page_EditImage_->SetCursors(cursors_);
+    page_EditImage_->ShowError = [this](const QString& text) {
+        ShowMessageDialog(text, QMessageBox::Critical, QMessageBox::Ok);
+    };
     pipette.ImageViewport = [this]() -> QWidget* {
         if (notebook_->currentWidget() != page_EditImage_)
             return nullptr;
@@ -440,6 +448,11 @@ QMessageBox::StandardButton TForm_Main::ShowMessageDialog(const QString& Msg, QM
         return MessageDialogExec(dialog);
     dialog.exec();
     return dialog.Result();
+}
+
+bool TForm_Main::IsImageModified() const
+{
+    return page_EditImage_ && page_EditImage_->Document().ImageModified();
 }
 
 bool TForm_Main::ConfirmDiscardChanges(const QString& Msg)

@@ -91,7 +91,7 @@ protected:
     friend class TGlobalKeysLink;
     void closeEvent(QCloseEvent* event) override;
     // Whether the edited image has unsaved changes; the image editor answers this.
-    virtual bool IsImageModified() const { return false; }
+    virtual bool IsImageModified() const;
 
 private:
     void FormCreate();

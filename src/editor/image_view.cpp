@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -423,6 +424,7 @@ void TImageView::ImageViewMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, 
     Timer_HideScrollbars->stop();
     Timer_HideScrollbars->start();
     UpdateLayers();
+    emit DragEnded();
 }
 
 void TImageView::ImageViewMouseWheel(Qt::KeyboardModifiers shift, int delta, QPoint pos)
@@ -577,9 +579,14 @@ void TImageView::wheelEvent(QWheelEvent* event)
     }
 }
 
-void TImageView::resizeEvent(QResizeEvent*)
+void TImageView::resizeEvent(QResizeEvent* event)
 {
+    const bool hadSize =
+        !event->oldSize().isEmpty() && event->oldSize().width() > 0 && event->oldSize().height() > 0;
     SyncViewSize();
+    // An image presented before the view had a size (at start-up) is centered once it gets one.
+    if (!hadSize)
+        zoom_.Center();
     UpdateScrollbars();
     UpdateResampler();
 }

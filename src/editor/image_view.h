@@ -108,6 +108,8 @@ public:
 signals:
     // Best-fit mode entered or left: the Best Fit button follows.
     void BestFitChanged(bool bestFit);
+    // A button went up and whatever drag it ended is over.
+    void DragEnded();
 
 protected:
     // The pointer position in view coordinates (tests replace it).

@@ -1,0 +1,174 @@
+// The Convert Image page's editor: the image view under the toolbar, the zoom commands with the
+// press-and-hold timer, the switch between placeholder and view, and the ending of every new image.
+#include "app/convert_image_page.h"
+#include "app/resource_strings.h"
+#include "codecs/image_file.h"
+#include "controls/my_button.h"
+#include "controls/screen_cursors.h"
+#include "editor/image_view.h"
+#include "resources/embedded_images.h"
+#include "settings/settings_keys.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+namespace huebench {
+
+TConvertImagePage::~TConvertImagePage()
+{
+    // The view listens to the document, which as a member goes before the widget's children do.
+    delete view_;
+}
+
+void TConvertImagePage::CreateImageView()
+{
+    view_ = new TImageView(&document_, this);
+    TBitmap32 horz, vert;
+    LoadResourcePng(horz, "scrollbar-horz");
+    LoadResourcePng(vert, "scrollbar-vert");
+    view_->SetScrollbarBitmaps(horz, vert);
+    SetImageView(view_);
+    connect(view_, &TImageView::BestFitChanged, this, [this](bool on) { ShowBestFitPressed(on); });
+    connect(view_, &TImageView::DragEnded, this, [this] { TraceEditor("released"); });
+}
+
+void TConvertImagePage::SetCursors(const TScreenCursors& cursors)
+{
+    view_->SetCursors(cursors.Cursor(crCross), cursors.Cursor(crDrag1), cursors.Cursor(crDrag2));
+}
+
+void TConvertImagePage::ShowBestFitPressed(bool pressed)
+{
+    const TMyButtonStates down = TMyButtonStates(TMyButtonState::bsDown);
+    const TMyButtonStates state = Button_BestFit->State();
+    Button_BestFit->SetState(pressed ? TMyButtonStates(state | down) : TMyButtonStates(state & ~down));
+}
+
+// ---- zoom ----
+
+void TConvertImagePage::ZoomIn(QObject* Sender)
+{
+    if (!Button_ZoomIn->isEnabled())
+        return;
+    // The held press has zoomed already: its closing click adds no step.
+    if (Sender && ZoomRepeated) {
+        ZoomRepeated = false;
+        return;
+    }
+    view_->ZoomIn();
+}
+
+void TConvertImagePage::ZoomOut(QObject* Sender)
+{
+    if (!Button_ZoomOut->isEnabled())
+        return;
+    if (Sender && ZoomRepeated) {
+        ZoomRepeated = false;
+        return;
+    }
+    view_->ZoomOut();
+}
+
+void TConvertImagePage::ZoomInClick()
+{
+    ZoomIn(Button_ZoomIn);
+}
+
+void TConvertImagePage::ZoomOutClick()
+{
+    ZoomOut(Button_ZoomOut);
+}
+
+void TConvertImagePage::ActualSize()
+{
+    if (Button_ActualSize->isEnabled())
+        view_->ActualSize();
+}
+
+void TConvertImagePage::BestFit()
+{
+    if (Button_BestFit->isEnabled())
+        view_->BestFit();
+}
+
+void TConvertImagePage::Timer_ZoomTimer()
+{
+    TMyButton* button = zoomTimerButton_;
+    if (button && button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
+        if (button == Button_ZoomIn)
+            ZoomIn();
+        else
+            ZoomOut();
+    }
+    ZoomRepeated = true;
+    timer_Zoom_->setInterval(100);
+}
+
+// ---- new images ----
+
+void TConvertImagePage::PresentNewImage(bool HasAlpha, const std::string& FileName, bool Modified)
+{
+    document_.SetImageFileName(FileName);
+    document_.SetImageModified(Modified);
+    view_->SetImageHasAlpha(HasAlpha);
+    EnableImageButtons(true);
+    if (view_->IsBestFit()) {
+        view_->UpdateResampler();  // the mode fits the new image by itself
+    } else if (!store_ || ReadSetting(*store_, settings::BestFitNewImages)) {
+        view_->BestFit();
+    } else {
+        view_->ActualSize();
+        view_->Center();
+        view_->UpdateScrollbars();
+        view_->UpdateResampler();
+    }
+    document_.SetSelectionVisible(false);
+    view_->SelectionLayer()->CornersActive = false;
+    ShowImageView(true);
+    TraceEditor("shown");
+}
+
+bool TConvertImagePage::LoadImageFile(const QString& fileName)
+{
+    TLoadedImage loaded;
+    bool ok;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct TRestoreCursor {
+            ~TRestoreCursor() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        ok = huebench::LoadImageFile(fileName.toStdString(), loaded);
+    }
+    if (!ok) {
+        if (ShowError)
+            ShowError(ResourceString("main.str_cannotopenimage", kCannotOpenImage));
+        return false;
+    }
+    document_.SetBitmap(std::move(loaded.Bitmap));
+    PresentNewImage(loaded.HasAlpha, fileName.toStdString(), false);
+    return true;
+}
+
+// A line on standard error for the end-to-end tests, when HUEBENCH_TRACE_EDITOR is set.
+void TConvertImagePage::TraceEditor(const char* what) const
+{
+    static const bool on = std::getenv("HUEBENCH_TRACE_EDITOR") != nullptr;
+    if (!on)
+        return;
+    const QRect r = view_->ViewImageRect();
+    const QPoint origin = view_->mapToGlobal(QPoint(0, 0));
+    const TFloatRect& s = document_.Selection();
+    std::fprintf(stderr,
+                 "editor: %s image=%dx%d alpha=%d scale=%g bestfit=%d view=%d,%d,%dx%d rect=%d,%d,%d,%d "
+                 "selection=%g,%g,%g,%g visible=%d\n",
+                 what, document_.Width(), document_.Height(), int(document_.ImageHasAlpha()),
+                 double(view_->Zoom().Factor()), int(view_->IsBestFit()), origin.x(), origin.y(),
+                 view_->width(), view_->height(), r.left(), r.top(), r.right() + 1, r.bottom() + 1, s.Left,
+                 s.Top, s.Right, s.Bottom, int(document_.SelectionVisible()));
+    std::fflush(stderr);
+}
+
+}  // namespace huebench
