@@ -184,6 +184,11 @@ void TForm_Main::ConnectPages()
 void TForm_Main::CreateGlobalKeys()
 {
     globalKeysLink_ = std::make_unique<TGlobalKeysLink>(*this);
+    // A screenshot is a new, unsaved image in the editor.
+    globalKeysLink_->PresentNewImage = [this](TBitmap32 image, bool hasAlpha) {
+        page_EditImage_->Document().SetBitmap(std::move(image));
+        page_EditImage_->PresentNewImage(hasAlpha, std::string(), true);
+    };
     globalKeyHook_ = new TGlobalKeys(platform_.KeySource(), platform_.ScreenSource(), *globalKeysLink_, this);
     globalKeyHook_->setObjectName(QStringLiteral("GlobalKeyHook"));
     page_Settings_->OnHookOptionsChange = [this] { ApplyHookOptions(); };
