@@ -28,16 +28,9 @@ last_release() {
 }
 field() { sed -E "s/.* $1=([^ ]*).*/\1/" <<<"$2"; }
 
-# A 64 x 48 picture whose pixel (x, y) is rgb(4x, 5y, 77).
-python3 - "$X11_WORK/grad.ppm" <<'PY'
-import sys
-w, h = 64, 48
-data = bytearray()
-for y in range(h):
-    for x in range(w):
-        data += bytes([x * 4, y * 5, 77])
-open(sys.argv[1], "wb").write(b"P6\n%d %d\n255\n" % (w, h) + data)
-PY
+# A 64 x 48 picture whose pixel (x, y) is rgb(4x, 5y, 77), as a plain PPM made into a PNG.
+awk 'BEGIN { print "P3"; print "64 48"; print "255"
+             for (y = 0; y < 48; y++) for (x = 0; x < 64; x++) print x * 4, y * 5, 77 }' >"$X11_WORK/grad.ppm"
 "$HUEBENCH_BIN/huebench-cli" convert "$X11_WORK/grad.ppm" "$X11_WORK/grad.png" || fail "cannot make the fixture"
 
 start_huebench "$X11_WORK/grad.png"
