@@ -396,6 +396,28 @@ private slots:
         QCOMPARE(b.Pixel(15, 18), doc->Bitmap().Pixel(25, 21));  // inside untouched
     }
 
+    void thumbsAreCutInThreeSlices()
+    {
+        // Source: 9 red columns, 12 green, 9 blue; the thumb keeps both ends and stretches the middle.
+        TBitmap32 source(30, 9, 0xFF00FF00);
+        FillRect(source, 0, 0, 9, 9, 0x80FF0000);
+        FillRect(source, 21, 0, 30, 9, 0xFF0000FF);
+        TBitmap32 thumb;
+        PaintThumb(thumb, source, 50, false);
+        QCOMPARE(thumb.Width(), 50);
+        QCOMPARE(thumb.Height(), 9);
+        QCOMPARE(thumb.DrawMode, TDrawMode::dmBlend);
+        for (int x = 0; x < 50; ++x)
+            QCOMPARE(thumb.Pixel(x, 4), x < 9 ? 0x80FF0000u : x >= 41 ? 0xFF0000FFu : 0xFF00FF00u);
+        // Vertical, the same along y.
+        TBitmap32 vsource(9, 30, 0xFF00FF00);
+        FillRect(vsource, 0, 21, 9, 30, 0xFF0000FF);
+        PaintThumb(thumb, vsource, 27, true);
+        QCOMPARE(thumb.Height(), 27);
+        QCOMPARE(thumb.Pixel(4, 17), 0xFF00FF00u);
+        QCOMPARE(thumb.Pixel(4, 18), 0xFF0000FFu);
+    }
+
     void transparentImageShowsTheCheckerboardOnlyUnderIt()
     {
         Make(40, 40);  // centered: 80..120
