@@ -161,12 +161,14 @@ void TConvertImagePage::TraceEditor(const char* what) const
     const QRect r = view_->ViewImageRect();
     const QPoint origin = view_->mapToGlobal(QPoint(0, 0));
     const TFloatRect& s = document_.Selection();
+    const TRect device = view_->Zoom().ViewImageRect();
     std::fprintf(stderr,
                  "editor: %s image=%dx%d alpha=%d scale=%g bestfit=%d view=%d,%d,%dx%d rect=%d,%d,%d,%d "
-                 "selection=%g,%g,%g,%g visible=%d\n",
+                 "dpr=%g device=%d,%d,%d,%d selection=%g,%g,%g,%g visible=%d\n",
                  what, document_.Width(), document_.Height(), int(document_.ImageHasAlpha()),
                  double(view_->Zoom().Factor()), int(view_->IsBestFit()), origin.x(), origin.y(),
-                 view_->width(), view_->height(), r.left(), r.top(), r.right() + 1, r.bottom() + 1, s.Left,
+                 view_->width(), view_->height(), r.left(), r.top(), r.right() + 1, r.bottom() + 1,
+                 view_->DevicePixelRatio(), device.Left, device.Top, device.Right, device.Bottom, s.Left,
                  s.Top, s.Right, s.Bottom, int(document_.SelectionVisible()));
     std::fflush(stderr);
 }

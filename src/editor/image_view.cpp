@@ -279,19 +279,19 @@ QPoint TImageView::PointerPos() const
     return mapFromGlobal(QCursor::pos());
 }
 
-void TImageView::ImageViewMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos,
+void TImageView::ImageViewMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF pos,
                                     TCustomLayer* layer)
 {
     if (layer == horzScrollLayer_.get() || layer == vertScrollLayer_.get()) {
         if (button != Qt::LeftButton)
             return;
         const QRect thumb = static_cast<TMyBitmapLayer*>(layer)->Location;
-        DragOrigin = pos - thumb.topLeft();
+        DragOrigin = pos.toPoint() - thumb.topLeft();
         (layer == horzScrollLayer_.get() ? DraggingHorzThumb : DraggingVertThumb) = true;
         return;
     }
     if (button == Qt::MiddleButton || (button == Qt::LeftButton && (shift & Qt::ControlModifier))) {
-        DragOrigin = pos;
+        DragOrigin = pos.toPoint();
         Panning = true;
         viewCursor_ = drag2Cursor_;
         setCursor(viewCursor_);
@@ -314,11 +314,11 @@ void TImageView::ImageViewMouseDown(Qt::MouseButton button, Qt::KeyboardModifier
         setCursor(crossCursor_);
     }
     SavedSelection = document_->SelectionVisible() ? document_->Selection() : TFloatRect{};
-    DragOrigin = pos;
+    DragOrigin = pos.toPoint();
     DrawingSelection = true;
 }
 
-void TImageView::SelectionMove(QPoint pos)
+void TImageView::SelectionMove(QPointF pos)
 {
     const TFloatPoint p = ControlToImage(pos);
     const TFloatRect r = RubberBandRect(SelectionAnchor, p, document_->Width(), document_->Height());
@@ -327,7 +327,7 @@ void TImageView::SelectionMove(QPoint pos)
         std::abs(pos.y() - DragOrigin.y()) > DragThreshold)
         document_->SetSelectionVisible(true);
     UpdateSizeHint(pos);
-    if (NeedsAutoScroll(pos.x(), pos.y(), width(), height())) {
+    if (NeedsAutoScroll(int(std::floor(pos.x())), int(std::floor(pos.y())), width(), height())) {
         if (!Timer_ImageScroll->isActive())
             Timer_ImageScroll->start();
     } else {
@@ -335,7 +335,7 @@ void TImageView::SelectionMove(QPoint pos)
     }
 }
 
-void TImageView::UpdateSizeHint(QPoint pos)
+void TImageView::UpdateSizeHint(QPointF pos)
 {
     const TFloatRect& r = document_->Selection();
     if (!document_->SelectionVisible() || r.IsEmpty()) {
@@ -347,7 +347,7 @@ void TImageView::UpdateSizeHint(QPoint pos)
         sizeHint_ = new TMyHintWindow(this);
     sizeHint_->SetCaption(QString::fromStdString(SelectionSizeText(r)));
     const QSize size = sizeHint_->CalcHintRect(0);
-    const QPoint at = mapToGlobal(pos);
+    const QPoint at = mapToGlobal(pos.toPoint());
     const TFloatPoint p = ControlToImage(pos);
     // Left of the anchor and below it the readout goes to the pointer's left, so the pointer
     // never covers it.
@@ -365,13 +365,13 @@ void TImageView::FreeSizeHint()
     sizeHint_ = nullptr;
 }
 
-void TImageView::ImageViewMouseMove(Qt::KeyboardModifiers, QPoint pos, TCustomLayer* layer)
+void TImageView::ImageViewMouseMove(Qt::KeyboardModifiers, QPointF pos, TCustomLayer* layer)
 {
     if (DraggingHorzThumb) {
         TMyBitmapLayer& thumb = *horzScrollLayer_;
         const int track = width() - (vertScrollLayer_->Bitmap.Empty() ? 0 : ThumbThickness);
         const int len = thumb.Bitmap.Width();
-        const int left = std::clamp(pos.x() - DragOrigin.x(), 0, std::max(0, track - len));
+        const int left = std::clamp(pos.toPoint().x() - DragOrigin.x(), 0, std::max(0, track - len));
         thumb.Location.moveLeft(left);
         zoom_.SetScroll(ThumbToScroll(left, track, len, zoom_.DisplayedWidth(), zoom_.ViewWidth()),
                         zoom_.ScrollY());
@@ -380,14 +380,15 @@ void TImageView::ImageViewMouseMove(Qt::KeyboardModifiers, QPoint pos, TCustomLa
         TMyBitmapLayer& thumb = *vertScrollLayer_;
         const int track = height() - (horzScrollLayer_->Bitmap.Empty() ? 0 : ThumbThickness);
         const int len = thumb.Bitmap.Height();
-        const int top = std::clamp(pos.y() - DragOrigin.y(), 0, std::max(0, track - len));
+        const int top = std::clamp(pos.toPoint().y() - DragOrigin.y(), 0, std::max(0, track - len));
         thumb.Location.moveTop(top);
         zoom_.SetScroll(zoom_.ScrollX(),
                         ThumbToScroll(top, track, len, zoom_.DisplayedHeight(), zoom_.ViewHeight()));
         update();
     } else if (Panning) {
-        ScrollBy(DragOrigin.x() - pos.x(), DragOrigin.y() - pos.y());
-        DragOrigin = pos;
+        const QPoint at = pos.toPoint();
+        ScrollBy(DragOrigin.x() - at.x(), DragOrigin.y() - at.y());
+        DragOrigin = at;
         UpdateScrollbars();
     } else if (DrawingSelection) {
         SelectionMove(pos);
@@ -402,7 +403,7 @@ void TImageView::ImageViewMouseMove(Qt::KeyboardModifiers, QPoint pos, TCustomLa
         ShowThumbs();
 }
 
-void TImageView::ImageViewMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, QPoint pos, TCustomLayer*)
+void TImageView::ImageViewMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, QPointF pos, TCustomLayer*)
 {
     Timer_ImageScroll->stop();
     DraggingHorzThumb = DraggingVertThumb = DrawingSelection = Panning = false;
@@ -427,7 +428,7 @@ void TImageView::ImageViewMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, 
     emit DragEnded();
 }
 
-void TImageView::ImageViewMouseWheel(Qt::KeyboardModifiers shift, int delta, QPoint pos)
+void TImageView::ImageViewMouseWheel(Qt::KeyboardModifiers shift, int delta, QPointF pos)
 {
     if (shift & Qt::ControlModifier) {
         if (delta > 0)
@@ -544,7 +545,7 @@ void TImageView::CtrlKeyUp()
 
 void TImageView::mousePressEvent(QMouseEvent* event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPointF pos = event->position();
     ImageViewMouseDown(event->button(), event->modifiers(), pos, LayerAt(pos));
 }
 
@@ -556,13 +557,13 @@ void TImageView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TImageView::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPointF pos = event->position();
     ImageViewMouseMove(event->modifiers(), pos, LayerAt(pos));
 }
 
 void TImageView::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPointF pos = event->position();
     ImageViewMouseUp(event->button(), event->modifiers(), pos, LayerAt(pos));
 }
 
@@ -571,7 +572,7 @@ void TImageView::wheelEvent(QWheelEvent* event)
     event->accept();
     // Whole notches only; a smooth wheel or touchpad adds up its small steps.
     wheelRest_ += event->angleDelta().y();
-    const QPoint pos = event->position().toPoint();
+    const QPointF pos = event->position();
     while (std::abs(wheelRest_) >= 120) {
         const int notch = wheelRest_ > 0 ? 120 : -120;
         wheelRest_ -= notch;

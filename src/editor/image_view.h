@@ -92,12 +92,12 @@ public:
     QTimer* Timer_ImageScroll = nullptr;
 
     // The handlers, callable directly (the keys and the timers run the move handling themselves).
-    void ImageViewMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos,
+    void ImageViewMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF pos,
                             TCustomLayer* layer);
-    void ImageViewMouseMove(Qt::KeyboardModifiers shift, QPoint pos, TCustomLayer* layer);
-    void ImageViewMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPoint pos,
+    void ImageViewMouseMove(Qt::KeyboardModifiers shift, QPointF pos, TCustomLayer* layer);
+    void ImageViewMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF pos,
                           TCustomLayer* layer);
-    void ImageViewMouseWheel(Qt::KeyboardModifiers shift, int delta, QPoint pos);
+    void ImageViewMouseWheel(Qt::KeyboardModifiers shift, int delta, QPointF pos);
     void Timer_ImageScrollTimer();
     void Timer_HideScrollbarsTimer();
 
@@ -128,8 +128,8 @@ private:
     void DocumentChanged(unsigned changes);
     void SyncViewSize();
     void AfterZoom(bool changed, bool bestFitBefore);
-    void SelectionMove(QPoint pos);
-    void UpdateSizeHint(QPoint pos);
+    void SelectionMove(QPointF pos);
+    void UpdateSizeHint(QPointF pos);
     void FreeSizeHint();
     void ShowThumbs();
     void ApplyHoverCursor(const QPointF& pos, TCustomLayer* layer);

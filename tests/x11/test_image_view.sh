@@ -2,7 +2,7 @@
 # The editor on a real X server: the program started with an image file shows it on the Convert
 # Image page; at 100 % a screen pixel of the view is the image's pixel; zoomed to 800 % with
 # Ctrl and the wheel, a mouse drag selects the image pixels from the one under the press to the one
-# under the release.
+# under the release. Run at scale 1 and at device pixel ratio 2.
 source "$(dirname "$0")/lib.sh"
 export HUEBENCH_TRACE_EDITOR=1
 
@@ -33,55 +33,68 @@ awk 'BEGIN { print "P3"; print "64 48"; print "255"
              for (y = 0; y < 48; y++) for (x = 0; x < 64; x++) print x * 4, y * 5, 77 }' >"$X11_WORK/grad.ppm"
 "$HUEBENCH_BIN/huebench-cli" convert "$X11_WORK/grad.ppm" "$X11_WORK/grad.png" || fail "cannot make the fixture"
 
-start_huebench "$X11_WORK/grad.png"
-wid=$(wait_window '^Huebench$') || fail "no window"
-xdotool windowactivate --sync "$wid" 2>/dev/null
-xdotool windowsize --sync "$wid" 800 500
-xdotool windowmove --sync "$wid" 0 30
-sleep 0.5
-X=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
-Y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
+run_case() {
+  local scale=$1 wid X Y VY line dl dt ax ay bx by got want p
+  export QT_SCALE_FACTOR=$scale
+  : >"$X11_WORK/stderr"
+  RELEASES=0
+  start_huebench "$X11_WORK/grad.png"
+  wid=$(wait_window '^Huebench$') || fail "scale $scale: no window"
+  xdotool windowactivate --sync "$wid" 2>/dev/null
+  xdotool windowsize --sync "$wid" 800 500
+  xdotool windowmove --sync "$wid" 0 30
+  sleep 0.5
+  # The client area on the screen; the view starts under the tab strip (24) and the toolbar with
+  # its line (39), in device pixels at this scale.
+  X=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
+  Y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
+  VY=$((Y + 63 * scale))
 
-# The view lies under the tab strip (24) and the toolbar with its line (39). A click far from the
-# small centered image reports where the view and the image are.
-xdotool mousemove --sync $((X + 5)) $((Y + 24 + 39 + 5)) click 1
-line=$(last_release) || fail "no trace from the view: $(cat "$X11_WORK/stderr")"
-[ "$(field image "$line")" = "64x48" ] || fail "the image is not shown: $line"
-[ "$(field scale "$line")" = "1" ] || fail "not at 100 %: $line"
-IFS=, read -r vx vy vsize <<<"$(field view "$line")"
-IFS=, read -r rl rt rr rb <<<"$(field rect "$line")"
-for p in "10 7" "0 0" "63 47" "33 20"; do
-  set -- $p
-  want=$(printf '#%02X%02X4D' $(($1 * 4)) $(($2 * 5)))
-  got=$(pixel_at $((vx + rl + $1)) $((vy + rt + $2)))
-  [ "$got" = "$want" ] || fail "image pixel ($1, $2) shows $got, not $want"
-done
+  # A click far from the small centered image reports where the image lies in the view.
+  xdotool mousemove --sync $((X + 5)) $((VY + 5)) click 1
+  line=$(last_release) || fail "scale $scale: no trace from the view: $(cat "$X11_WORK/stderr")"
+  [ "$(field image "$line")" = "64x48" ] || fail "scale $scale: the image is not shown: $line"
+  [ "$(field scale "$line")" = "1" ] || fail "scale $scale: not at 100 %: $line"
+  [ "$(field dpr "$line")" = "$scale" ] || fail "scale $scale: device pixel ratio: $line"
+  IFS=, read -r dl dt _ _ <<<"$(field device "$line")"
+  # 100 % is one image pixel per device pixel.
+  for p in "10 7" "0 0" "63 47" "33 20"; do
+    set -- $p
+    want=$(printf '#%02X%02X4D' $(($1 * 4)) $(($2 * 5)))
+    got=$(pixel_at $((X + dl + $1)) $((VY + dt + $2)))
+    [ "$got" = "$want" ] || fail "scale $scale: image pixel ($1, $2) shows $got, not $want"
+  done
 
-# Ctrl and seven wheel notches up: 800 %.
-cx=$((vx + 300)) cy=$((vy + 150))
-xdotool mousemove --sync $cx $cy keydown ctrl
-for _ in 1 2 3 4 5 6 7; do xdotool click 4; sleep 0.05; done
-xdotool keyup ctrl
-sleep 0.3
-xdotool click 1
-line=$(last_release) || fail "no trace after zooming"
-[ "$(field scale "$line")" = "8" ] || fail "not at 800 %: $line"
-IFS=, read -r rl rt rr rb <<<"$(field rect "$line")"
-# One screen pixel inside image pixel (20, 15) shows it.
-got=$(pixel_at $((vx + rl + 20 * 8 + 3)) $((vy + rt + 15 * 8 + 5)))
-[ "$got" = "#504B4D" ] || fail "zoomed pixel (20, 15) shows $got, not #504B4D"
+  # Ctrl and seven wheel notches up: 800 %.
+  xdotool mousemove --sync $((X + 300)) $((VY + 150)) keydown ctrl
+  for _ in 1 2 3 4 5 6 7; do xdotool click 4; sleep 0.05; done
+  xdotool keyup ctrl
+  sleep 0.3
+  xdotool click 1
+  line=$(last_release) || fail "scale $scale: no trace after zooming"
+  [ "$(field scale "$line")" = "8" ] || fail "scale $scale: not at 800 %: $line"
+  IFS=, read -r dl dt _ _ <<<"$(field device "$line")"
+  got=$(pixel_at $((X + dl + 20 * 8 + 3)) $((VY + dt + 15 * 8 + 5)))
+  [ "$got" = "#504B4D" ] || fail "scale $scale: zoomed pixel (20, 15) shows $got, not #504B4D"
 
-# Drag from view (ax, ay) to (bx, by): the selection covers the image pixels under both ends.
-ax=250 ay=60 bx=420 by=190
-xdotool mousemove --sync $((vx + ax)) $((vy + ay)) mousedown 1
-for s in 1 2 3 4; do
-  xdotool mousemove --sync $((vx + ax + (bx - ax) * s / 4)) $((vy + ay + (by - ay) * s / 4))
-  sleep 0.05
-done
-xdotool mouseup 1
-line=$(last_release) || fail "no trace after the drag"
-floor8() { echo $(( ($1 >= 0 ? $1 : $1 - 7) / 8 )); }
-want="$(floor8 $((ax - rl))),$(floor8 $((ay - rt))),$(($(floor8 $((bx - rl))) + 1)),$(($(floor8 $((by - rt))) + 1))"
-[ "$(field selection "$line")" = "$want" ] || fail "selected $(field selection "$line"), not $want: $line"
-[ "$(field visible "$line")" = "1" ] || fail "the selection is not shown: $line"
+  # Drag between two device points of the view: the selection covers the image pixels under both
+  # ends (8 device pixels each), whatever the scale.
+  ax=$((dl + 13 * 8 + 3)) ay=$((dt + 4 * 8 + 7)) bx=$((dl + 34 * 8 + 1)) by=$((dt + 20 * 8 + 6))
+  xdotool mousemove --sync $((X + ax)) $((VY + ay)) mousedown 1
+  for s in 1 2 3 4; do
+    xdotool mousemove --sync $((X + ax + (bx - ax) * s / 4)) $((VY + ay + (by - ay) * s / 4))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  line=$(last_release) || fail "scale $scale: no trace after the drag"
+  [ "$(field selection "$line")" = "13,4,35,21" ] || fail "scale $scale: selected $(field selection "$line"): $line"
+  [ "$(field visible "$line")" = "1" ] || fail "scale $scale: the selection is not shown: $line"
+
+  for p in "${HUEBENCH_PIDS[@]}"; do kill "$p" 2>/dev/null; wait "$p" 2>/dev/null; done
+  HUEBENCH_PIDS=()
+  rm -rf "$X11_WORK/app"
+}
+
+run_case 1
+run_case 2
 pass
