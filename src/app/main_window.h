@@ -83,6 +83,22 @@ public:
     void MenuItem_ExitClick();
     void TabStripChange(QObject* Sender);
 
+    // ---- keyboard ----
+    // The window sees every key before the focused control. Key is a virtual-key code; a handler
+    // sets it to 0 when the focused control must not get the key.
+    void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
+    void FormKeyUp(int& Key, Qt::KeyboardModifiers Shift);
+
+    // What the keys ask of the Convert Image page's image editor. Each command checks its toolbar
+    // button itself, so a key does nothing while its button is disabled. Unset entries do nothing.
+    struct TEditorKeys {
+        std::function<bool()> DrawingSelection;  // a selection rectangle is being drawn
+        std::function<bool()> OtherDrag;         // a scroll bar thumb is dragged or the image panned
+        std::function<void()> CancelSelection, CtrlDown, CtrlUp;
+        std::function<void(int, int)> Scroll;
+        std::function<void()> ZoomIn, ZoomOut, ActualSize, BestFit, SelectAll, Copy, Open, Save, Paste;
+    } EditorKeys;
+
 signals:
     // "Exit" went through: the window closed for real and the program should end.
     void ExitConfirmed();
