@@ -10,6 +10,7 @@
 #include "app/system_colors.h"
 #include "app/window_keys.h"
 #include "controls/my_tabs.h"
+#include "editor/image_view.h"
 #include "l10n/translate.h"
 #include "platform/platform.h"
 #include "resources/embedded_images.h"
@@ -221,6 +222,24 @@ void TForm_Main::ConnectPages()
             return area->viewport();
         return view;
     };
+
+    // The Convert Image page's keys: the view's own handling, and the toolbar's commands, which
+    // check their buttons.
+    if (TImageView* view = page_EditImage_->View()) {
+        EditorKeys.DrawingSelection = [view] { return view->DrawingSelection; };
+        EditorKeys.OtherDrag = [view] {
+            return view->DraggingHorzThumb || view->DraggingVertThumb || view->Panning;
+        };
+        EditorKeys.CancelSelection = [view] { view->CancelSelectionDrag(); };
+        EditorKeys.CtrlDown = [view] { view->CtrlKeyDown(); };
+        EditorKeys.CtrlUp = [view] { view->CtrlKeyUp(); };
+        EditorKeys.Scroll = [view](int dx, int dy) { view->ScrollByKey(dx, dy); };
+        EditorKeys.SelectAll = [view] { view->SelectAll(); };
+    }
+    EditorKeys.ZoomIn = [this] { page_EditImage_->ZoomIn(); };
+    EditorKeys.ZoomOut = [this] { page_EditImage_->ZoomOut(); };
+    EditorKeys.ActualSize = [this] { page_EditImage_->ActualSize(); };
+    EditorKeys.BestFit = [this] { page_EditImage_->BestFit(); };
 
     page_Settings_->OnStayOnTopChange = [this](bool on) { SetStayOnTop(on); };
     page_Settings_->OnColorInUpperCaseChange = [this](bool upper) {

@@ -1,8 +1,11 @@
 // The main window's keyboard commands: the key codes, the rules in their order, and the window
 // carrying them out with the focus in and out of edit boxes.
+#include "app/convert_image_page.h"
 #include "app/main_window.h"
 #include "app/window_keys.h"
 #include "controls/my_tabs.h"
+#include "editor/image_document.h"
+#include "editor/image_view.h"
 #include "support/fake_platform.h"
 #include "support/find_child.h"
 
@@ -25,9 +28,18 @@ class TKeysTest : public QObject {
     QStringList calls;
     bool drawing = false, otherDrag = false;
 
-    void Show()
+    void Show(bool recordEditorKeys = true)
     {
         form = std::make_unique<TForm_Main>(platform);
+        if (recordEditorKeys)
+            RecordEditorKeys();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    }
+    // The editor's side replaced by a record of what the keys asked for.
+    void RecordEditorKeys()
+    {
         auto& k = form->EditorKeys;
         const auto record = [this](const char* name) {
             return [this, name] { calls << QLatin1String(name); };
@@ -50,9 +62,6 @@ class TKeysTest : public QObject {
         k.Open = record("Open");
         k.Save = record("Save");
         k.Paste = record("Paste");
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
     QWidget* Page(int tab)
     {
@@ -266,6 +275,37 @@ private slots:
         Page(2);
         QTest::keyRelease(form.get(), Qt::Key_Control);
         QCOMPARE(calls, (QStringList{"CtrlDown", "CtrlUp"}));
+    }
+
+    // The keys reach the real image view, and follow the toolbar: nothing without an image.
+    void ZoomAndSelectionKeysWorkOnTheImage()
+    {
+        Show(false);
+        TConvertImagePage* page = form->ConvertImagePage();
+        TImageView* view = page->View();
+        Page(1);
+        QTest::keyClick(form.get(), Qt::Key_Plus, Qt::KeypadModifier);
+        QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(!page->Document().HasSelection());  // nothing to see without an image
+
+        QVERIFY(page->LoadImageFile(QStringLiteral(HUEBENCH_TEST_DATA "/codecs/rgb24.png")));
+        const float fitted = view->Scale();
+        QTest::keyClick(form.get(), Qt::Key_Slash);
+        QCOMPARE(view->Scale(), 1.0f);
+        QVERIFY(!view->IsBestFit());
+        QTest::keyClick(form.get(), Qt::Key_Equal);
+        QVERIFY(view->Scale() > 1.0f);
+        QTest::keyClick(form.get(), Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(view->Scale(), 1.0f);
+        QTest::keyClick(form.get(), Qt::Key_0, Qt::ControlModifier);
+        QVERIFY(view->IsBestFit());
+        QCOMPARE(view->Scale(), fitted);
+
+        QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(page->Document().SelectionVisible());
+        const TFloatRect all = page->Document().Selection();
+        QCOMPARE(QRectF(all.Left, all.Top, all.Right - all.Left, all.Bottom - all.Top),
+                 QRectF(0, 0, page->Document().Width(), page->Document().Height()));
     }
 
     void OtherPagesLeaveKeysToTheControl()
