@@ -11,12 +11,14 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMetaProperty>
 #include <QPointer>
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <algorithm>
 
 namespace huebench {
 
@@ -152,6 +154,36 @@ void TranslateComponent(QObject* form, const TTranslation& strings)
         TranslateTexts(strings, o, Prefix(form, o), false);
 }
 
+namespace {
+
+// Whether a layout places the widget (then the layout gives it the room its text needs).
+bool InLayout(QWidget* w)
+{
+    QWidget* parent = w->parentWidget();
+    return parent && parent->layout() && parent->layout()->indexOf(w) >= 0;
+}
+
+// Captions placed by hand grow to their translated text; one that would then leave its parent on
+// the right moves left to stay inside.
+void FitCaptions(QWidget* form)
+{
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        const bool caption =
+            qobject_cast<QLabel*>(w) || (qobject_cast<QAbstractButton*>(w) && !qobject_cast<QPushButton*>(w));
+        if (!caption || InLayout(w))
+            continue;
+        const int need = w->sizeHint().width();
+        if (need <= w->width())
+            continue;
+        w->resize(need, w->height());
+        const int room = w->parentWidget()->width() - 4;
+        if (w->x() + need > room)
+            w->move(std::max(4, room - need), w->y());
+    }
+}
+
+}  // namespace
+
 void TranslateNewForm(QWidget* form)
 {
     if (!form || form->property(TranslatedFormProperty).toBool())
@@ -172,6 +204,7 @@ void TranslateNewForm(QWidget* form)
         if (QPushButton* b = box->button(QDialogButtonBox::Cancel))
             b->setText(cancel);
     }
+    FitCaptions(form);
 }
 
 namespace {

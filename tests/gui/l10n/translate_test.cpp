@@ -145,6 +145,27 @@ private slots:
         QCOMPARE(other.windowTitle(), QStringLiteral("x"));
     }
 
+    // A caption placed by hand takes the room its translation needs, and stays inside the dialog.
+    void TranslatedCaptionsFitTheirDialog()
+    {
+        QWidget owner;
+        std::unique_ptr<QDialog> d(MakeTrimDialog(&owner));
+        d->resize(275, 120);
+        auto* radio = d->findChild<QAbstractButton*>(QStringLiteral("RadioButton_Transparent"));
+        radio->setGeometry(8, 8, 120, 17);
+        auto* right = Named<QLabel>(d.get(), "Label_BestQuality", QStringLiteral("Best"));
+        right->setGeometry(230, 40, 40, 15);
+        SetActiveTranslation(
+            TTranslation("Form_Trim.RadioButton_Transparent.Caption=Transparente Pixel und noch mehr Text\n"
+                         "Form_Trim.Label_BestQuality.Caption=Beste Qualität\n"));
+        TranslateNewForm(d.get());
+        QVERIFY(radio->width() >= radio->sizeHint().width());
+        QCOMPARE(radio->pos(), QPoint(8, 8));
+        QVERIFY(right->width() >= right->sizeHint().width());
+        QVERIFY(right->x() + right->width() <= 275);
+        QCOMPARE(right->y(), 40);
+    }
+
     void ResourceStringsKeepTheirLastTextWhenAFileDoesNotNameThem()
     {
         QCOMPARE(ResourceString("main.str_cannotopenimage"), QStringLiteral("Cannot open image."));
