@@ -161,8 +161,10 @@ void TConvertImagePage::BuildToolbar()
     const TToolButton left[] = {
         {&Button_Open, "Button_Open", 29, false, first, "Open... (Ctrl+O)", "button-open", nullptr},
         {&Button_Save, "Button_Save", 30, false, last, "Save As... (Ctrl+S)", "button-save", nullptr},
-        {&Button_Copy, "Button_Copy", 29, true, first, "Copy (Ctrl+C)", "button-copy", nullptr},
-        {&Button_Paste, "Button_Paste", 30, false, last, "Paste (Ctrl+V)", "button-paste", nullptr},
+        {&Button_Copy, "Button_Copy", 29, true, first, "Copy (Ctrl+C)", "button-copy",
+         &TConvertImagePage::CopyImage},
+        {&Button_Paste, "Button_Paste", 30, false, last, "Paste (Ctrl+V)", "button-paste",
+         &TConvertImagePage::PasteImage},
         {&Button_Crop, "Button_Crop", 29, true, first, "Trim / Crop", "button-crop", nullptr},
         {&Button_Resize, "Button_Resize", 30, false, last, "Resize", "button-resize", nullptr},
         {&Button_Rotate, "Button_Rotate", 29, true, first, "Rotate", "button-rotate", nullptr},

@@ -79,6 +79,18 @@ public:
     // to ShowError and the current image stays as it was.
     bool LoadImageFile(const QString& fileName);
     std::function<void(const QString&)> ShowError;
+    // The unsaved-changes question (true means go ahead); without it the image is replaced.
+    std::function<bool(const QString&)> ConfirmDiscardChanges;
+
+    // ---- the clipboard ----
+    // Copies the selection's rectangle when one is shown, else the whole image; with transparency
+    // also in our own format and as PNG. Does nothing while Copy is disabled.
+    void CopyImage();
+    // Replaces the image with the clipboard's picture after the unsaved-changes question; a picture
+    // that cannot be read says so and leaves the image as it was.
+    void PasteImage();
+    // Paste is enabled exactly while the clipboard holds a picture we can read.
+    void UpdatePasteButton();
 
     // ---- handlers ----
     void PaintBox_ImgEmptyDblClick();

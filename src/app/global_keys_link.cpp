@@ -32,9 +32,7 @@ bool TGlobalKeysLink::IsImageModified()
 
 bool TGlobalKeysLink::ConfirmReplaceWithScreenshot()
 {
-    return form_.ConfirmDiscardChanges(
-        ResourceString("main.str_imagechanged_pastescreenshot",
-                       "The image has unsaved changes.\r\nReplace it with the screenshot?"));
+    return form_.ConfirmDiscardChanges(ResourceString("main.str_imagechanged_pastescreenshot"));
 }
 
 void TGlobalKeysLink::PresentScreenshot(TBitmap32 image, bool hasAlpha)

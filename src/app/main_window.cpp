@@ -264,6 +264,9 @@ void TForm_Main::CreateGlobalKeys()
     page_Settings_->OnHookOptionsChange = [this] { ApplyHookOptions(); };
     clipboardMonitor_ = new TClipboardMonitor(nullptr, this);
     clipboardMonitor_->setObjectName(QStringLiteral("ClipboardMonitor"));
+    clipboardMonitor_->OnChange = [this] { page_EditImage_->UpdatePasteButton(); };
+    page_EditImage_->UpdatePasteButton();
+    page_EditImage_->ConfirmDiscardChanges = [this](const QString& msg) { return ConfirmDiscardChanges(msg); };
 }
 
 void TForm_Main::ApplyHookOptions()

@@ -39,3 +39,26 @@ wait_window() {
   done
   return 1
 }
+
+# capture_after KEYS: with HUEBENCH_TRACE_CAPTURE set, presses KEYS in the window $other and prints
+# the program's capture line. A screenshot is an unsaved image, so from the second one on the
+# program first asks whether to replace it: the question is answered Yes (its default button).
+capture_after() {
+  local before i dialog
+  before=$(grep -c '^capture:' "$X11_WORK/stderr")
+  xdotool windowactivate --sync "$other" && sleep 0.3
+  xdotool key "$1"
+  for ((i = 0; i < 80; i++)); do
+    [ "$(grep -c '^capture:' "$X11_WORK/stderr")" -gt "$before" ] && break
+    dialog=$(xdotool search --onlyvisible --name '^Huebench$' 2>/dev/null | grep -vx "$(main_window)" | head -n 1)
+    if [ -n "$dialog" ]; then
+      xdotool windowactivate --sync "$dialog" key Return 2>/dev/null
+      sleep 0.2
+    fi
+    sleep 0.1
+  done
+  grep '^capture:' "$X11_WORK/stderr" | tail -n 1
+}
+main_window() { xdotool search --classname '^huebench$' 2>/dev/null | while read -r w; do
+  [ "$(xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -c window)" = 0 ] && xdotool getwindowname "$w" 2>/dev/null |
+    grep -qx Huebench && echo "$w"; done | head -n 1; }

@@ -29,19 +29,8 @@ wmctrl -i -r "$other" -b add,maximized_vert,maximized_horz
 sleep 0.5
 xdotool windowactivate --sync "$other" && sleep 0.3
 
-capture_after() {
-  local before i
-  before=$(grep -c '^capture:' "$X11_WORK/stderr")
-  xdotool key "$1"
-  for ((i = 0; i < 50; i++)); do
-    [ "$(grep -c '^capture:' "$X11_WORK/stderr")" -gt "$before" ] && break
-    sleep 0.1
-  done
-  grep '^capture:' "$X11_WORK/stderr" | tail -n 1
-}
 line=$(capture_after alt+Print)
 [[ $line == "capture: 640x1024 alpha=1 center=FF"* ]] || fail "maximized window on the right monitor: '$line'"
-xdotool windowactivate --sync "$other" && sleep 0.3
 line=$(capture_after Print)
 [[ $line == "capture: 1280x1024 alpha=0 "* ]] || fail "whole screen over both monitors: '$line'"
 pass

@@ -4,19 +4,11 @@
 # receives PrintScreen. With "Capture transparency" the window comes out opaque and the margin is
 # trimmed away; under a compositor a translucent window keeps its own alpha.
 source "$(dirname "$0")/lib.sh"
-export HUEBENCH_TRACE_CAPTURE=1
+export HUEBENCH_TRACE_CAPTURE=1 HUEBENCH_TRACE_EDITOR=1
 
-# capture_after KEYS: presses KEYS in the other program and prints the program's capture line.
-capture_after() {
-  local before i
-  before=$(grep -c '^capture:' "$X11_WORK/stderr")
-  xdotool windowactivate --sync "$other" && sleep 0.3
-  xdotool key "$1"
-  for ((i = 0; i < 50; i++)); do
-    [ "$(grep -c '^capture:' "$X11_WORK/stderr")" -gt "$before" ] && break
-    sleep 0.1
-  done
-  grep '^capture:' "$X11_WORK/stderr" | tail -n 1
+# editor_has WxH ALPHA: the editor shows an image of that size and transparency flag.
+editor_has() {
+  grep '^editor: shown' "$X11_WORK/stderr" | tail -n 1 | grep -q "image=$1 alpha=$2 "
 }
 start_with_alpha() {
   for p in "${HUEBENCH_PIDS[@]}"; do kill "$p" 2>/dev/null; done
@@ -46,13 +38,16 @@ line=$(capture_after Print)
 [[ $line == "capture: 1280x1024 alpha=0 "* ]] || fail "PrintScreen: $line"
 wait_window '^Huebench$' 5 >/dev/null || fail "the window did not come up after PrintScreen"
 grep -q 'Print' "$X11_WORK/xev" && fail "the focused program received PrintScreen"
+editor_has 1280x1024 0 || fail "the editor does not show the screenshot: $(grep '^editor:' "$X11_WORK/stderr" | tail -n 1)"
 
 line=$(capture_after alt+Print)
 [[ $line == "capture: $frame alpha=0 "* ]] || fail "Alt+PrintScreen: '$line', the framed window is $frame"
+editor_has "$frame" 0 || fail "the editor does not show the window: $(grep '^editor:' "$X11_WORK/stderr" | tail -n 1)"
 
 start_with_alpha 1
 line=$(capture_after alt+Print)
 [[ $line == "capture: $frame alpha=1 center=FF"* ]] || fail "transparency capture: '$line', framed window $frame"
+editor_has "$frame" 1 || fail "the editor does not show the transparent capture"
 
 xcompmgr >/dev/null 2>&1 &
 HUEBENCH_PIDS+=($!)
