@@ -119,6 +119,7 @@ private:
     void CreateTabStrip();
     void ConnectPages();
     void CreateGlobalKeys();
+    void InstallKeyPreview();
     void ApplyHookOptions();
     void CreateTray();
     void ShowTray();

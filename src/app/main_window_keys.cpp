@@ -1,0 +1,152 @@
+// The main window's keyboard: the key preview that shows the window every key first, and the
+// commands it carries out (the decisions are in window_keys.h).
+#include "app/convert_image_page.h"
+#include "app/main_window.h"
+#include "app/pipette.h"
+#include "app/select_color_page.h"
+#include "app/window_keys.h"
+#include "controls/my_tabs.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStackedWidget>
+
+namespace huebench {
+
+namespace {
+
+// The window's key preview: key presses and releases for the focused control of the window (or
+// the window itself when nothing has the focus) pass through the window's handlers first.
+class TKeyPreview : public QObject {
+public:
+    explicit TKeyPreview(TForm_Main* form) : QObject(form), form_(form) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(watched);
+        QWidget* focus = QApplication::focusWidget();
+        // Once per event: the receiver is the focused widget, not a parent it propagates to.
+        if (w->window() != form_ || (focus ? w != focus : w != form_))
+            return false;
+        auto* k = static_cast<QKeyEvent*>(event);
+        int key = int(VirtualKeyFromQt(k->key(), k->modifiers(), k->nativeScanCode()));
+        if (key == 0)
+            return false;
+        if (type == QEvent::KeyPress)
+            form_->FormKeyDown(key, k->modifiers());
+        else if (!k->isAutoRepeat())
+            form_->FormKeyUp(key, k->modifiers());
+        return key == 0;
+    }
+
+private:
+    TForm_Main* form_;
+};
+
+// The six number fields of the Select Color page take Escape themselves.
+bool IsNumberField(const QWidget* w)
+{
+    static const QStringList names = {QStringLiteral("Edit_H"), QStringLiteral("Edit_S"),
+                                      QStringLiteral("Edit_V"), QStringLiteral("Edit_R"),
+                                      QStringLiteral("Edit_G"), QStringLiteral("Edit_B")};
+    return qobject_cast<const QLineEdit*>(w) && names.contains(w->objectName());
+}
+
+void Call(const std::function<void()>& f)
+{
+    if (f)
+        f();
+}
+
+}  // namespace
+
+void TForm_Main::InstallKeyPreview()
+{
+    qApp->installEventFilter(new TKeyPreview(this));
+}
+
+// ---- keyboard ----
+
+void TForm_Main::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
+{
+    QWidget* focus = QApplication::focusWidget();
+    TWindowKeyState state;
+    state.Picking = page_SelectColor_->Pipette().IsPicking();
+    state.FocusHasOwnKeys = focus && focus->window() == this && IsNumberField(focus);
+    state.DrawingSelection = EditorKeys.DrawingSelection && EditorKeys.DrawingSelection();
+    state.OtherDrag = EditorKeys.OtherDrag && EditorKeys.OtherDrag();
+    state.EditPage = notebook_->currentWidget() == page_EditImage_;
+    const TKeyDecision d = DecideKeyDown(TVirtualKey(Key), Shift, state);
+    switch (d.Command) {
+    case TKeyCommand::None:
+        break;
+    case TKeyCommand::CancelPick:
+        page_SelectColor_->Pipette().CancelPick();
+        break;
+    case TKeyCommand::FieldKey:
+        page_SelectColor_->Edit_KeyDown(static_cast<QLineEdit*>(focus), Qt::Key_Escape);
+        break;
+    case TKeyCommand::CancelSelection:
+        Call(EditorKeys.CancelSelection);
+        break;
+    case TKeyCommand::HideWindow:
+        close();
+        break;
+    case TKeyCommand::NextTab:
+        tabStrip_->SelectNextTab();
+        break;
+    case TKeyCommand::PreviousTab:
+        tabStrip_->SelectPreviousTab();
+        break;
+    case TKeyCommand::PanMode:
+        Call(EditorKeys.CtrlDown);
+        break;
+    case TKeyCommand::Scroll:
+        if (EditorKeys.Scroll)
+            EditorKeys.Scroll(d.Dx, d.Dy);
+        break;
+    case TKeyCommand::ActualSize:
+        Call(EditorKeys.ActualSize);
+        break;
+    case TKeyCommand::BestFit:
+        Call(EditorKeys.BestFit);
+        break;
+    case TKeyCommand::ZoomIn:
+        Call(EditorKeys.ZoomIn);
+        break;
+    case TKeyCommand::ZoomOut:
+        Call(EditorKeys.ZoomOut);
+        break;
+    case TKeyCommand::SelectAll:
+        Call(EditorKeys.SelectAll);
+        break;
+    case TKeyCommand::Copy:
+        Call(EditorKeys.Copy);
+        break;
+    case TKeyCommand::Open:
+        Call(EditorKeys.Open);
+        break;
+    case TKeyCommand::Save:
+        Call(EditorKeys.Save);
+        break;
+    case TKeyCommand::Paste:
+        Call(EditorKeys.Paste);
+        break;
+    }
+    if (d.Consumed)
+        Key = 0;
+}
+
+void TForm_Main::FormKeyUp(int& Key, Qt::KeyboardModifiers)
+{
+    // Every page: the pan mode ends wherever Ctrl is released in the window.
+    if (Key == int(VK_CONTROL))
+        Call(EditorKeys.CtrlUp);
+}
+
+}  // namespace huebench
