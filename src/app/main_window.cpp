@@ -190,6 +190,8 @@ void TForm_Main::ConnectPages()
     EditorKeys.ZoomOut = [this] { page_EditImage_->ZoomOut(); };
     EditorKeys.ActualSize = [this] { page_EditImage_->ActualSize(); };
     EditorKeys.BestFit = [this] { page_EditImage_->BestFit(); };
+    EditorKeys.Copy = [this] { page_EditImage_->CopyImage(); };
+    EditorKeys.Paste = [this] { page_EditImage_->PasteImage(); };
 
     page_Settings_->OnStayOnTopChange = [this](bool on) { SetStayOnTop(on); };
     page_Settings_->OnColorInUpperCaseChange = [this](bool upper) {
@@ -216,7 +218,9 @@ void TForm_Main::CreateGlobalKeys()
     clipboardMonitor_->setObjectName(QStringLiteral("ClipboardMonitor"));
     clipboardMonitor_->OnChange = [this] { page_EditImage_->UpdatePasteButton(); };
     page_EditImage_->UpdatePasteButton();
-    page_EditImage_->ConfirmDiscardChanges = [this](const QString& msg) { return ConfirmDiscardChanges(msg); };
+    page_EditImage_->ConfirmDiscardChanges = [this](const QString& msg) {
+        return ConfirmDiscardChanges(msg);
+    };
 }
 
 void TForm_Main::ApplyHookOptions()

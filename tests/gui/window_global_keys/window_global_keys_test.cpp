@@ -158,6 +158,27 @@ private slots:
         QCOMPARE(copied->Bitmap.Pixel(0, 0), 0x40FF0000u);
     }
 
+    void ctrlVAndCtrlCOnTheConvertImagePage()
+    {
+        TForm_Main form(platform);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.TabStrip()->SetActiveTabIndex(1);
+        if (QWidget* focus = QApplication::focusWidget())
+            focus->clearFocus();  // the keys go to the window itself
+        const TBitmap32 image(2, 2, 0x20304050);
+        QGuiApplication::clipboard()->setMimeData(MakeClipboardImage(image, true));
+        QTRY_VERIFY(Child<TMyButton>(&form, "Button_Paste")->isEnabled());
+        QTest::keyClick(&form, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(form.ConvertImagePage()->Document().Bitmap() == image);
+        QGuiApplication::clipboard()->setText(QStringLiteral("replaced"));
+        QTest::keyClick(&form, Qt::Key_C, Qt::ControlModifier);
+        std::optional<TPastedImage> copied = ReadClipboardImage(QGuiApplication::clipboard()->mimeData());
+        QVERIFY(copied);
+        QVERIFY(copied->Bitmap == image);
+    }
+
     void pasteOverUnsavedChangesAsksAndRechecksTheClipboard()
     {
         TForm_Main form(platform);
