@@ -28,6 +28,8 @@ const TResourceStringDef Table[] = {
     {"main.str_imagechanged_exit", "The image has unsaved changes.\r\nExit anyway?"},
     {"main.str_websitelang", "/"},
     {"main.str_allimages", "All Images"},
+    {"main.str_openimagetitle", "Open Image"},
+    {"main.str_saveimagetitle", "Save Image"},
     {"main.str_autostartfailed", "The start with the system could not be changed."},
     {"dlgresize.str_percent", "percent"},
     {"dlgresize.str_pixels", "pixels"},

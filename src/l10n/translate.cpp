@@ -194,10 +194,15 @@ void TranslateNewForm(QWidget* form)
     // standard OK and Cancel texts, like every message box.
     const QString ok = ResourceString("lclstrconsts.rsmbok");
     const QString cancel = ResourceString("lclstrconsts.rsmbcancel");
-    for (QAbstractButton* b : form->findChildren<QAbstractButton*>(QStringLiteral("Button_OK")))
+    // They are no texts of the dialog's own, so no translation names them.
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>(QStringLiteral("Button_OK"))) {
         b->setText(ok);
-    for (QAbstractButton* b : form->findChildren<QAbstractButton*>(QStringLiteral("Button_Cancel")))
+        b->setProperty(NoTranslateProperty, true);
+    }
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>(QStringLiteral("Button_Cancel"))) {
         b->setText(cancel);
+        b->setProperty(NoTranslateProperty, true);
+    }
     for (QDialogButtonBox* box : form->findChildren<QDialogButtonBox*>()) {
         if (QPushButton* b = box->button(QDialogButtonBox::Ok))
             b->setText(ok);

@@ -75,6 +75,42 @@ class TLanguageTest : public QObject {
         f.write(ini);
     }
 
+    // Every named caption of the shown area needs no more width than it has and lies inside.
+    void CheckCaptionsFit(QWidget* shown)
+    {
+        const QRect area = shown->rect();
+        for (QWidget* w : shown->findChildren<QWidget*>()) {
+            if (w->isHidden() || w->objectName().isEmpty())
+                continue;
+            QString text;
+            int need = 0;
+            if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty()) {
+                text = l->text();
+                need = l->sizeHint().width();
+            } else if (auto* p = qobject_cast<QPushButton*>(w)) {
+                // A push button's size hint has a floor of its own; the text is what must fit.
+                text = p->text();
+                need = p->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) + 8;
+            } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                text = b->text();
+                need = b->sizeHint().width();
+            } else if (auto* mb = qobject_cast<TMyButton*>(w); mb && !mb->Caption().isEmpty()) {
+                mb->RenderBuffer();
+                text = mb->Caption();
+                need = mb->TextLeft() + mb->fontMetrics().horizontalAdvance(text) + 4;
+            } else {
+                continue;
+            }
+            const QRect inPage(w->mapTo(shown, QPoint(0, 0)), w->size());
+            QVERIFY2(need <= w->width(), qPrintable(QStringLiteral("%1 clipped: %2 (%3 > %4)")
+                                                        .arg(w->objectName(), text)
+                                                        .arg(need)
+                                                        .arg(w->width())));
+            QVERIFY2(area.contains(inPage),
+                     qPrintable(QStringLiteral("%1 leaves the page: %2").arg(w->objectName(), text)));
+        }
+    }
+
 private slots:
     void init()
     {
@@ -237,8 +273,7 @@ private slots:
                     return true;
             return false;
         };
-        const std::vector<std::string> notYetBuilt = {"form_resize.", "form_trim.", "form_jpegoptions.",
-                                                      "form_main.opendialog.", "form_main.savedialog."};
+        const std::vector<std::string> notYetBuilt = {"form_resize.", "form_trim.", "form_jpegoptions."};
 
         for (const QString& file : ShippedFiles()) {
             const TTranslation t = Shipped(file);
@@ -289,34 +324,7 @@ private slots:
 
         for (int page = 0; page < 3; ++page) {
             form.TabStrip()->SetActiveTabIndex(page);
-            QWidget* shown = form.Notebook()->currentWidget();
-            const QRect area = shown->rect();
-            for (QWidget* w : shown->findChildren<QWidget*>()) {
-                if (w->isHidden() || w->objectName().isEmpty())
-                    continue;
-                QString text;
-                int need = 0;
-                if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty()) {
-                    text = l->text();
-                    need = l->sizeHint().width();
-                } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-                    text = b->text();
-                    need = b->sizeHint().width();
-                } else if (auto* mb = qobject_cast<TMyButton*>(w); mb && !mb->Caption().isEmpty()) {
-                    mb->RenderBuffer();
-                    text = mb->Caption();
-                    need = mb->TextLeft() + mb->fontMetrics().horizontalAdvance(text) + 4;
-                } else {
-                    continue;
-                }
-                const QRect inPage(w->mapTo(shown, QPoint(0, 0)), w->size());
-                QVERIFY2(need <= w->width(), qPrintable(QStringLiteral("%1 clipped: %2 (%3 > %4)")
-                                                            .arg(w->objectName(), text)
-                                                            .arg(need)
-                                                            .arg(w->width())));
-                QVERIFY2(area.contains(inPage),
-                         qPrintable(QStringLiteral("%1 leaves the page: %2").arg(w->objectName(), text)));
-            }
+            CheckCaptionsFit(form.Notebook()->currentWidget());
         }
     }
 };
