@@ -1,23 +1,22 @@
 // Resize micro-benchmarks on the 4000 x 3000 benchmark picture, plus two helper modes for
 // bench/compare-resize:
 //   bench_resize --write-raw=FILE           writes the picture as raw R G B A bytes
+//   bench_resize --write-raw-alpha=FILE     the same picture with varying transparency
 //   bench_resize --once=KERNEL,W,H,THREADS --input=FILE
 //                                            one resize in a fresh process: prints "ms=<wall>
 //                                            cpu_ms=<all threads> peak_kb=<peak resident memory>"
 // Anything else goes to Google Benchmark (--benchmark_filter=..., --benchmark_format=json, ...).
+#include "bench_image.h"
+#include "imaging/resample.h"
+
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
-
-#include "bench_image.h"
-#include "imaging/resample.h"
 
 namespace {
 
@@ -27,14 +26,22 @@ struct TWorkload {
     const char* Name;
     const char* Kernel;
     int Width, Height;
+    bool Alpha = false;  // the translucent picture: the alpha-weighted (premultiplied) filters
 };
 
-// The workloads every tool runs in bench/compare-resize.
+// The workloads every tool runs in bench/compare-resize (same order as its list).
 const TWorkload kWorkloads[] = {
-    {"lanczos_50", "Lanczos", 2000, 1500}, {"lanczos_1000x750", "Lanczos", 1000, 750},
-    {"cubic_50", "Cubic", 2000, 1500},     {"linear_50", "Linear", 2000, 1500},
-    {"box_50", "Box", 2000, 1500},         {"lanczos_200", "Lanczos", 8000, 6000},
+    {"lanczos_50", "Lanczos", 2000, 1500},
+    {"lanczos_1000x750", "Lanczos", 1000, 750},
+    {"cubic_50", "Cubic", 2000, 1500},
+    {"linear_50", "Linear", 2000, 1500},
+    {"box_50", "Box", 2000, 1500},
+    {"lanczos_200", "Lanczos", 8000, 6000},
     {"cubic_200", "Cubic", 8000, 6000},
+    {"lanczos_50_alpha", "Lanczos", 2000, 1500, true},
+    {"lanczos_1000x750_alpha", "Lanczos", 1000, 750, true},
+    {"cubic_50_alpha", "Cubic", 2000, 1500, true},
+    {"lanczos_200_alpha", "Lanczos", 8000, 6000, true},
 };
 
 const TBitmap32& Picture(bool translucent = false)
@@ -49,7 +56,7 @@ void BM_Resize(benchmark::State& state)
     const TWorkload& w = kWorkloads[state.range(0)];
     const TKernelInfo& k = *FindKernel(w.Kernel);
     const TResampleOptions options{int(state.range(1)), false};
-    const TBitmap32& src = Picture();
+    const TBitmap32& src = Picture(w.Alpha);
     for (auto _ : state) {
         TBitmap32 out = Resample(src, w.Width, w.Height, k, options);
         benchmark::DoNotOptimize(out.Bits());
@@ -76,20 +83,20 @@ void BM_ResizeScalarReference(benchmark::State& state)
 }
 BENCHMARK(BM_ResizeScalarReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Pictures with transparency take the alpha-weighted filters.
-void BM_ResizeTranslucent(benchmark::State& state)
+// The plain scalar path of the alpha-weighted filters, for scale.
+void BM_ResizeTranslucentScalarReference(benchmark::State& state)
 {
     const TBitmap32& src = Picture(true);
     for (auto _ : state) {
-        TBitmap32 out = Resample(src, 2000, 1500, *FindKernel("Lanczos"), TResampleOptions{int(state.range(0)), false});
+        TBitmap32 out = Resample(src, 2000, 1500, *FindKernel("Lanczos"), TResampleOptions{1, true});
         benchmark::DoNotOptimize(out.Bits());
     }
 }
-BENCHMARK(BM_ResizeTranslucent)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResizeTranslucentScalarReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-bool WriteRaw(const std::string& path)
+bool WriteRaw(const std::string& path, bool translucent)
 {
-    const TBitmap32& src = Picture();
+    const TBitmap32& src = Picture(translucent);
     std::vector<unsigned char> bytes(std::size_t(src.Width()) * std::size_t(src.Height()) * 4);
     for (std::size_t i = 0; i < bytes.size() / 4; ++i) {
         const TColor32 c = src.Bits()[i];
@@ -127,7 +134,8 @@ int Once(const std::string& job, const std::string& input)
 {
     char kernel[32] = {};
     int w = 0, h = 0, threads = 0;
-    if (std::sscanf(job.c_str(), "%31[^,],%d,%d,%d", kernel, &w, &h, &threads) != 4 || FindKernel(kernel) == nullptr) {
+    if (std::sscanf(job.c_str(), "%31[^,],%d,%d,%d", kernel, &w, &h, &threads) != 4 ||
+        FindKernel(kernel) == nullptr) {
         std::fprintf(stderr, "bench_resize: --once wants KERNEL,W,H,THREADS\n");
         return 2;
     }
@@ -141,7 +149,8 @@ int Once(const std::string& job, const std::string& input)
             return 2;
         }
         for (int x = 0; x < src.Width(); ++x)
-            src.SetPixel(x, y, MakeColor32(bytes[4 * x], bytes[4 * x + 1], bytes[4 * x + 2], bytes[4 * x + 3]));
+            src.SetPixel(x, y,
+                         MakeColor32(bytes[4 * x], bytes[4 * x + 1], bytes[4 * x + 2], bytes[4 * x + 3]));
     }
 
     const double cpu0 = CpuMs();
@@ -150,8 +159,8 @@ int Once(const std::string& job, const std::string& input)
     const auto t1 = std::chrono::steady_clock::now();
     const double cpu1 = CpuMs();
     benchmark::DoNotOptimize(out.Bits());
-    std::printf("ms=%.3f cpu_ms=%.3f peak_kb=%ld\n", std::chrono::duration<double, std::milli>(t1 - t0).count(),
-                cpu1 - cpu0, PeakKb());
+    std::printf("ms=%.3f cpu_ms=%.3f peak_kb=%ld\n",
+                std::chrono::duration<double, std::milli>(t1 - t0).count(), cpu1 - cpu0, PeakKb());
     return 0;
 }
 
@@ -163,7 +172,9 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--write-raw=", 0) == 0)
-            return WriteRaw(a.substr(12)) ? 0 : 1;
+            return WriteRaw(a.substr(12), false) ? 0 : 1;
+        if (a.rfind("--write-raw-alpha=", 0) == 0)
+            return WriteRaw(a.substr(18), true) ? 0 : 1;
         if (a.rfind("--once=", 0) == 0)
             once = a.substr(7);
         else if (a.rfind("--input=", 0) == 0)

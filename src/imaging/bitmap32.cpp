@@ -1,8 +1,34 @@
 #include "imaging/bitmap32.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace huebench {
+
+void* AllocateLargePixels(std::size_t bytes)
+{
+    constexpr std::size_t huge = std::size_t(2) << 20;
+    if (bytes > std::size_t(-1) - huge)
+        return nullptr;
+    const std::size_t size = (bytes + huge - 1) / huge * huge;
+    // From malloc, not mmap: freed blocks are reused by the next image of that size, and memory
+    // checkers still see the buffer as unset until it is written.
+    void* p = std::aligned_alloc(huge, size);
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (p != nullptr)
+        madvise(p, size, MADV_HUGEPAGE);  // only advice: without huge pages it works as before
+#endif
+    return p;
+}
+
+void FreeLargePixels(void* p) noexcept
+{
+    std::free(p);
+}
 
 TBitmap32::TBitmap32(int width, int height, TColor32 fill)
 {
@@ -33,7 +59,7 @@ void TBitmap32::SetSize(int width, int height)
 
 void TBitmap32::SetSize(int width, int height, TColor32 fill)
 {
-    SetSize(width, height);
+    SetSizeUninitialized(width, height);  // every pixel is written just below
     std::fill(pixels_.begin(), pixels_.end(), fill);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The 32-bit bitmap every part of the program draws into: row-major $AARRGGBB pixels, a draw mode
 // (opaque or blended) and a master alpha used when the bitmap is drawn onto another.
+#include "color/color_value.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -8,27 +11,47 @@
 #include <utility>
 #include <vector>
 
-#include "color/color_value.h"
-
 namespace huebench {
+
+// Pixel buffers of at least this size are placed on 2 MiB boundaries and offered to the kernel
+// for transparent huge pages: the first touch of a fresh big image then takes one page fault per
+// 2 MiB instead of one per 4 KiB, which was most of the time of a first resize or decode.
+inline constexpr std::size_t kLargePixelBuffer = std::size_t(2) << 20;
+// nullptr when the memory cannot be had.
+void* AllocateLargePixels(std::size_t bytes);
+void FreeLargePixels(void* p) noexcept;
 
 // Leaves fresh pixels unset, so a bitmap that is about to be overwritten entirely (a resize's
 // destination) does not pay for zeroing it first, and its pages are first touched by the threads
-// that fill them.
-template <class T>
-struct TDefaultInitAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind {
+// that fill them. Large buffers come from AllocateLargePixels.
+template <class T> struct TDefaultInitAllocator : std::allocator<T> {
+    template <class U> struct rebind {
         using other = TDefaultInitAllocator<U>;
     };
     using std::allocator<T>::allocator;
-    template <class U>
-    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    T* allocate(std::size_t n)
+    {
+        if (n > std::size_t(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        if (n * sizeof(T) < kLargePixelBuffer)
+            return std::allocator<T>::allocate(n);
+        void* p = AllocateLargePixels(n * sizeof(T));
+        if (p == nullptr)
+            throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (n * sizeof(T) < kLargePixelBuffer)
+            std::allocator<T>::deallocate(p, n);
+        else
+            FreeLargePixels(p);
+    }
+    template <class U> void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>)
     {
         ::new (static_cast<void*>(p)) U;
     }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args)
+    template <class U, class... Args> void construct(U* p, Args&&... args)
     {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }

@@ -1,4 +1,6 @@
 // The separable resampler: weight tables, the scalar row filters and the band driver.
+#include "imaging/resample_engine.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -7,8 +9,6 @@
 #include <memory>
 #include <stdexcept>
 #include <thread>
-
-#include "imaging/resample_engine.h"
 
 namespace huebench {
 
@@ -99,14 +99,16 @@ TAxisWeights MakeAxisWeights(int srcSize, int dstSize, const TKernelInfo& kernel
     ax.Weights.assign(std::size_t(dstSize) * std::size_t(taps), 0);
     for (int i = 0; i < dstSize; ++i)
         std::copy(rows[i].begin(), rows[i].end(),
-                  ax.Weights.begin() + std::ptrdiff_t(std::size_t(i) * std::size_t(taps) + std::size_t(first[i] - ax.Start[i])));
+                  ax.Weights.begin() + std::ptrdiff_t(std::size_t(i) * std::size_t(taps) +
+                                                      std::size_t(first[i] - ax.Start[i])));
     if (align == 4) {
         const int groups = taps / 4;
         ax.Spread.resize(std::size_t(dstSize) * std::size_t(groups) * 16);
         std::int16_t* out = ax.Spread.data();
         for (int i = 0; i < dstSize; ++i)
             for (int g = 0; g < groups; ++g) {
-                const std::int16_t* w = ax.Weights.data() + std::size_t(i) * std::size_t(taps) + std::size_t(4 * g);
+                const std::int16_t* w =
+                    ax.Weights.data() + std::size_t(i) * std::size_t(taps) + std::size_t(4 * g);
                 for (int k = 0; k < 8; ++k)
                     *out++ = w[k % 2];
                 for (int k = 0; k < 8; ++k)
@@ -194,113 +196,94 @@ void VertOpaque16(const TInter* const* rows, TColor32* dst, int width, const std
     }
 }
 
+// Alpha-weighted filters work on premultiplied pixels (see Premultiply): one integer sum per
+// channel as for opaque pixels, and one division per output pixel to get straight colour back.
 template <typename Out>
-inline void HorzAlphaT(const TColor32* src, Out* dst, int dstWidth, const TAxisWeights& ax)
+inline void HorzPremulT(const TColor32* src, Out* dst, int dstWidth, const TAxisWeights& ax)
 {
     const int taps = ax.Taps;
+    const int first = ax.Start[0];
+    TInter* row = PremulScratch(std::size_t(ax.Start[dstWidth - 1] + taps - first));
+    PremultiplyRowScalar(src + first, row, ax.Start[dstWidth - 1] + taps - first);
     for (int i = 0; i < dstWidth; ++i) {
-        const TColor32* s = src + ax.Start[i];
+        const TInter* s = row + 4 * std::size_t(ax.Start[i] - first);
         const std::int16_t* w = ax.Weights.data() + std::size_t(i) * std::size_t(taps);
-        // Even and odd taps summed apart, as the SIMD filter does, so both give the same floats.
-        float sum[2][4] = {};
-        for (int t = 0; t < taps; ++t) {
-            const TColor32 p = s[t];
-            const float wa = float(w[t]) * float(p >> 24);
-            float* acc = sum[t & 1];
-            acc[0] += wa * float(p & 0xFF);
-            acc[1] += wa * float((p >> 8) & 0xFF);
-            acc[2] += wa * float((p >> 16) & 0xFF);
-            acc[3] += wa;
+        int sum[4] = {0, 0, 0, 0};
+        for (int t = 0; t < taps; ++t)
+            for (int c = 0; c < 4; ++c)
+                sum[c] += w[t] * s[4 * t + c];
+        if constexpr (sizeof(Out) == sizeof(TColor32)) {
+            dst[i] = FinishPremul(sum, kPremulShift8);
+        } else {
+            for (int c = 0; c < 4; ++c)
+                dst[4 * std::size_t(i) + c] =
+                    ClampInter((sum[c] + (1 << (kPremulInterShift - 1))) >> kPremulInterShift);
         }
-        const float total[4] = {sum[0][0] + sum[1][0], sum[0][1] + sum[1][1], sum[0][2] + sum[1][2],
-                                sum[0][3] + sum[1][3]};
-        if constexpr (sizeof(Out) == sizeof(TColor32))
-            dst[i] = FinishAlpha8(total);
-        else
-            FinishAlpha16(total, dst + 4 * std::size_t(i));
     }
 }
 
 void HorzAlpha8(const TColor32* src, TColor32* dst, int dstWidth, const TAxisWeights& ax)
 {
-    HorzAlphaT(src, dst, dstWidth, ax);
+    HorzPremulT(src, dst, dstWidth, ax);
 }
 
 void HorzAlpha16(const TColor32* src, TInter* dst, int dstWidth, const TAxisWeights& ax)
 {
-    HorzAlphaT(src, dst, dstWidth, ax);
-}
-
-void VertAlpha8(const TColor32* const* rows, TColor32* dst, int width, const std::int16_t* w, int taps)
-{
-    for (int x = 0; x < width; ++x) {
-        float sum[4] = {};
-        for (int t = 0; t < taps; ++t) {
-            const TColor32 p = rows[t][x];
-            const float wa = float(w[t]) * float(p >> 24);
-            sum[0] += wa * float(p & 0xFF);
-            sum[1] += wa * float((p >> 8) & 0xFF);
-            sum[2] += wa * float((p >> 16) & 0xFF);
-            sum[3] += wa;
-        }
-        dst[x] = FinishAlpha8(sum);
-    }
+    HorzPremulT(src, dst, dstWidth, ax);
 }
 
 void VertAlpha16(const TInter* const* rows, TColor32* dst, int width, const std::int16_t* w, int taps)
 {
     for (int x = 0; x < width; ++x) {
-        float sum[4] = {};
+        int sum[4] = {0, 0, 0, 0};
         for (int t = 0; t < taps; ++t) {
             const TInter* p = rows[t] + 4 * std::size_t(x);
-            const float wa = float(w[t]) * float(p[3]);
-            sum[0] += wa * float(p[0]);
-            sum[1] += wa * float(p[1]);
-            sum[2] += wa * float(p[2]);
-            sum[3] += wa;
+            for (int c = 0; c < 4; ++c)
+                sum[c] += w[t] * p[c];
         }
-        dst[x] = FinishAlpha8From16(sum);
+        dst[x] = FinishPremul(sum, kPremulShift16);
     }
 }
 
 }  // namespace
 
-// Sums of colour x alpha x weight and of alpha x weight from 8-bit pixels. Floats are clamped
-// before rounding so no conversion can overflow.
-TColor32 FinishAlpha8(const float sum[4])
+void PremultiplyRowScalar(const TColor32* src, TInter* dst, int width)
 {
-    const float a = sum[3];
-    const long av = std::lrint(a * (1.0f / float(1 << kWeightBits)));
-    if (av <= 0)
+    for (int x = 0; x < width; ++x)
+        Premultiply(src[x], dst + 4 * std::size_t(x));
+}
+
+TInter* PremulScratch(std::size_t pixels)
+{
+    // One row per thread, kept: the workers of one resize each reuse theirs for every row.
+    thread_local std::vector<TInter> scratch;
+    if (scratch.size() < 4 * pixels)
+        scratch.resize(4 * pixels);
+    return scratch.data();
+}
+
+TColor32 FinishPremul(const int sum[4], int shift)
+{
+    const int alpha = (sum[3] + (1 << (shift - 1))) >> shift;
+    if (alpha <= 0)
         return 0;  // fully transparent: no colour to keep
-    const float inv = 1.0f / a;
-    auto ch = [&](float v) { return TColor32(Clamp8(int(std::lrint(std::clamp(v * inv, -1.0f, 256.0f))))); };
-    return (TColor32(std::min(av, 255L)) << 24) | (ch(sum[2]) << 16) | (ch(sum[1]) << 8) | ch(sum[0]);
+    const float inv = 255.0f / float(sum[3]);
+    auto ch = [&](int v) { return TColor32(std::lrint(std::clamp(float(v) * inv, 0.0f, 255.0f))); };
+    return (TColor32(std::min(alpha, 255)) << 24) | (ch(sum[2]) << 16) | (ch(sum[1]) << 8) | ch(sum[0]);
 }
 
-// The same sums to an intermediate pixel: straight colour and alpha with kInterBits fractions.
-void FinishAlpha16(const float sum[4], TInter* out)
+void VertAlpha8Scalar(const TColor32* const* rows, TColor32* dst, int width, const std::int16_t* w, int taps)
 {
-    const float alpha = sum[3] * (1.0f / float(1 << kHorz16Shift));
-    if (alpha < 0.5f) {
-        out[0] = out[1] = out[2] = out[3] = 0;
-        return;
+    for (int x = 0; x < width; ++x) {
+        int sum[4] = {0, 0, 0, 0};
+        for (int t = 0; t < taps; ++t) {
+            TInter p[4];
+            Premultiply(rows[t][x], p);
+            for (int c = 0; c < 4; ++c)
+                sum[c] += w[t] * p[c];
+        }
+        dst[x] = FinishPremul(sum, kPremulShift8);
     }
-    const float scale = float(1 << kInterBits) / sum[3];
-    auto ch = [](float v) { return TInter(std::lrint(std::clamp(v, -32768.0f, 32767.0f))); };
-    out[0] = ch(sum[0] * scale);
-    out[1] = ch(sum[1] * scale);
-    out[2] = ch(sum[2] * scale);
-    out[3] = ch(alpha);
-}
-
-// Sums over intermediate pixels: alpha carries kInterBits fraction bits, the colour sums twice
-// that (intermediate alpha times intermediate colour).
-TColor32 FinishAlpha8From16(const float sum[4])
-{
-    constexpr float once = 1.0f / float(1 << kInterBits), twice = once * once;
-    const float scaled[4] = {sum[0] * twice, sum[1] * twice, sum[2] * twice, sum[3] * once};
-    return FinishAlpha8(scaled);
 }
 
 void VertOpaque8Scalar(const TColor32* const* rows, TColor32* dst, int width, const std::int16_t* w, int taps)
@@ -326,8 +309,9 @@ bool RowOpaqueScalar(const TColor32* row, int width)
     return (all >> 24) == 0xFF;
 }
 
-const TRowFilters kOpaqueScalar = {HorzOpaque8, HorzOpaque16, VertOpaque8Scalar, VertOpaque16, RowOpaqueScalar};
-const TRowFilters kAlphaScalar = {HorzAlpha8, HorzAlpha16, VertAlpha8, VertAlpha16, RowOpaqueScalar};
+const TRowFilters kOpaqueScalar = {HorzOpaque8, HorzOpaque16, VertOpaque8Scalar, VertOpaque16,
+                                   RowOpaqueScalar};
+const TRowFilters kAlphaScalar = {HorzAlpha8, HorzAlpha16, VertAlpha8Scalar, VertAlpha16, RowOpaqueScalar};
 
 const TRowFilters& PickFilters(bool alpha, bool scalar)
 {
@@ -429,9 +413,11 @@ void RunBand(const TJob& job, TBand& band)
             band.Rows[t] = band.Slots[std::size_t((s + t) % taps)];
         const std::int16_t* w = ay.Weights.data() + std::size_t(y) * std::size_t(taps);
         if (job.Ring == TRing::kInter)
-            f.Vert16(reinterpret_cast<const TInter* const*>(band.Rows.data()), dst.ScanLine(y), dstW, w, taps);
+            f.Vert16(reinterpret_cast<const TInter* const*>(band.Rows.data()), dst.ScanLine(y), dstW, w,
+                     taps);
         else
-            f.Vert8(reinterpret_cast<const TColor32* const*>(band.Rows.data()), dst.ScanLine(y), dstW, w, taps);
+            f.Vert8(reinterpret_cast<const TColor32* const*>(band.Rows.data()), dst.ScanLine(y), dstW, w,
+                    taps);
     }
 }
 

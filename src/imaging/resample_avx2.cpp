@@ -1,11 +1,11 @@
-// AVX2 versions of the opaque row filters. They do the very same integer arithmetic as the scalar
+// AVX2 versions of the row filters. They do the very same integer arithmetic as the scalar
 // filters (16-bit samples times 16-bit weights summed in int32 by pmaddwd, then the same rounding
 // shift and clamp), so their results match bit for bit.
+#include "imaging/resample_engine.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
-
-#include "imaging/resample_engine.h"
 
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define HUEBENCH_RESAMPLE_AVX2 1
@@ -44,14 +44,16 @@ __attribute__((target("avx2"))) inline __m256i HorzSums(const TColor32* s, const
     for (; t + 4 <= taps; t += 4, spreadW += 16) {
         const __m256i px = _mm256_shuffle_epi8(
             _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + t))), spread);
-        acc = _mm256_add_epi32(acc, _mm256_madd_epi16(px, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(spreadW))));
+        acc = _mm256_add_epi32(
+            acc, _mm256_madd_epi16(px, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(spreadW))));
     }
     if (t < taps) {
         // Up to three taps left (only when the window could not be padded): pairs in the low lane.
         const __m128i spread2 = _mm_setr_epi8(0, -1, 4, -1, 1, -1, 5, -1, 2, -1, 6, -1, 3, -1, 7, -1);
         __m128i sum = _mm_setzero_si128();
         for (; t + 2 <= taps; t += 2) {
-            const __m128i px = _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + t)), spread2);
+            const __m128i px =
+                _mm_shuffle_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + t)), spread2);
             sum = _mm_add_epi32(sum, _mm_madd_epi16(px, WeightPair(w + t)));
         }
         if (t < taps) {
@@ -67,7 +69,8 @@ __attribute__((target("avx2"))) inline __m256i HorzSums(const TColor32* s, const
 // and pack serves both. Returns pixel i's B G R A sums in the low lane and pixel i + 1's in the
 // high lane.
 template <typename Emit>
-__attribute__((target("avx2"))) inline void HorzRow(const TColor32* src, int dstWidth, const TAxisWeights& ax, Emit emit)
+__attribute__((target("avx2"))) inline void HorzRow(const TColor32* src, int dstWidth, const TAxisWeights& ax,
+                                                    Emit emit)
 {
     const int taps = ax.Taps;
     const std::size_t groups = std::size_t(taps / 4) * 16;
@@ -75,43 +78,53 @@ __attribute__((target("avx2"))) inline void HorzRow(const TColor32* src, int dst
     const std::int16_t* sw = ax.Spread.data();
     int i = 0;
     for (; i + 2 <= dstWidth; i += 2) {
-        const __m256i a = HorzSums(src + ax.Start[i], w + std::size_t(i) * std::size_t(taps), sw + std::size_t(i) * groups, taps);
+        const __m256i a = HorzSums(src + ax.Start[i], w + std::size_t(i) * std::size_t(taps),
+                                   sw + std::size_t(i) * groups, taps);
         const __m256i b = HorzSums(src + ax.Start[i + 1], w + std::size_t(i + 1) * std::size_t(taps),
                                    sw + std::size_t(i + 1) * groups, taps);
-        emit(i, _mm256_add_epi32(_mm256_permute2x128_si256(a, b, 0x20), _mm256_permute2x128_si256(a, b, 0x31)), 2);
+        emit(i,
+             _mm256_add_epi32(_mm256_permute2x128_si256(a, b, 0x20), _mm256_permute2x128_si256(a, b, 0x31)),
+             2);
     }
     if (i < dstWidth) {
-        const __m256i a = HorzSums(src + ax.Start[i], w + std::size_t(i) * std::size_t(taps), sw + std::size_t(i) * groups, taps);
-        emit(i, _mm256_castsi128_si256(_mm_add_epi32(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1))), 1);
+        const __m256i a = HorzSums(src + ax.Start[i], w + std::size_t(i) * std::size_t(taps),
+                                   sw + std::size_t(i) * groups, taps);
+        emit(i,
+             _mm256_castsi128_si256(_mm_add_epi32(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1))),
+             1);
     }
 }
 
-__attribute__((target("avx2"))) void Horz8(const TColor32* src, TColor32* dst, int dstWidth, const TAxisWeights& ax)
+__attribute__((target("avx2"))) void Horz8(const TColor32* src, TColor32* dst, int dstWidth,
+                                           const TAxisWeights& ax)
 {
     const __m256i round = _mm256_set1_epi32(kWeightRound);
-    HorzRow(src, dstWidth, ax, [&](int i, __m256i sum, int n) __attribute__((target("avx2"))) {
-        sum = _mm256_srai_epi32(_mm256_add_epi32(sum, round), kWeightBits);
-        __m128i px = _mm_packs_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
-        px = _mm_packus_epi16(px, px);
-        if (n == 2)
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), px);
-        else
-            dst[i] = TColor32(_mm_cvtsi128_si32(px));
-    });
+    HorzRow(
+        src, dstWidth, ax, [&](int i, __m256i sum, int n) __attribute__((target("avx2"))) {
+            sum = _mm256_srai_epi32(_mm256_add_epi32(sum, round), kWeightBits);
+            __m128i px = _mm_packs_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+            px = _mm_packus_epi16(px, px);
+            if (n == 2)
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), px);
+            else
+                dst[i] = TColor32(_mm_cvtsi128_si32(px));
+        });
 }
 
-__attribute__((target("avx2"))) void Horz16(const TColor32* src, TInter* dst, int dstWidth, const TAxisWeights& ax)
+__attribute__((target("avx2"))) void Horz16(const TColor32* src, TInter* dst, int dstWidth,
+                                            const TAxisWeights& ax)
 {
     constexpr int shift = kWeightBits - kInterBits;
     const __m256i round = _mm256_set1_epi32(1 << (shift - 1));
-    HorzRow(src, dstWidth, ax, [&](int i, __m256i sum, int n) __attribute__((target("avx2"))) {
-        sum = _mm256_srai_epi32(_mm256_add_epi32(sum, round), shift);
-        const __m128i px = _mm_packs_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
-        if (n == 2)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * std::size_t(i)), px);
-        else
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 4 * std::size_t(i)), px);
-    });
+    HorzRow(
+        src, dstWidth, ax, [&](int i, __m256i sum, int n) __attribute__((target("avx2"))) {
+            sum = _mm256_srai_epi32(_mm256_add_epi32(sum, round), shift);
+            const __m128i px = _mm_packs_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+            if (n == 2)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * std::size_t(i)), px);
+            else
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 4 * std::size_t(i)), px);
+        });
 }
 
 // Eight pixels per step, two rows per pmaddwd: the bytes of rows t and t + 1 are interleaved, so
@@ -126,9 +139,11 @@ __attribute__((target("avx2"))) void Vert8(const TColor32* const* rows, TColor32
         __m256i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
         for (int t = 0; t < taps; t += 2) {
             const bool pair = t + 1 < taps;
-            const __m256i wv = pair ? _mm256_broadcastd_epi32(WeightPair(w + t)) : _mm256_set1_epi32(std::uint16_t(w[t]));
+            const __m256i wv =
+                pair ? _mm256_broadcastd_epi32(WeightPair(w + t)) : _mm256_set1_epi32(std::uint16_t(w[t]));
             const __m256i r0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + x));
-            const __m256i r1 = pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + x)) : zero;
+            const __m256i r1 =
+                pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + x)) : zero;
             const __m256i lo = _mm256_unpacklo_epi8(r0, r1);
             const __m256i hi = _mm256_unpackhi_epi8(r0, r1);
             a0 = _mm256_add_epi32(a0, _mm256_madd_epi16(_mm256_unpacklo_epi8(lo, zero), wv));
@@ -173,11 +188,14 @@ __attribute__((target("avx2"))) void Vert16(const TInter* const* rows, TColor32*
         const std::size_t off = 4 * std::size_t(x);
         for (int t = 0; t < taps; t += 2) {
             const bool pair = t + 1 < taps;
-            const __m256i wv = pair ? _mm256_broadcastd_epi32(WeightPair(w + t)) : _mm256_set1_epi32(std::uint16_t(w[t]));
+            const __m256i wv =
+                pair ? _mm256_broadcastd_epi32(WeightPair(w + t)) : _mm256_set1_epi32(std::uint16_t(w[t]));
             const __m256i p0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + off));
             const __m256i q0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + off + 16));
-            const __m256i p1 = pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + off)) : zero;
-            const __m256i q1 = pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + off + 16)) : zero;
+            const __m256i p1 =
+                pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + off)) : zero;
+            const __m256i q1 =
+                pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + off + 16)) : zero;
             a0 = _mm256_add_epi32(a0, _mm256_madd_epi16(_mm256_unpacklo_epi16(p0, p1), wv));  // pixels 0, 2
             a1 = _mm256_add_epi32(a1, _mm256_madd_epi16(_mm256_unpackhi_epi16(p0, p1), wv));  // pixels 1, 3
             a2 = _mm256_add_epi32(a2, _mm256_madd_epi16(_mm256_unpacklo_epi16(q0, q1), wv));  // pixels 4, 6
@@ -200,7 +218,8 @@ __attribute__((target("avx2"))) void Vert16(const TInter* const* rows, TColor32*
             r += w[t] * p[2];
             a += w[t] * p[3];
         }
-        __m128i sum = _mm_srai_epi32(_mm_add_epi32(_mm_setr_epi32(b, g, r, a), _mm_set1_epi32(1 << (shift - 1))), shift);
+        __m128i sum = _mm_srai_epi32(
+            _mm_add_epi32(_mm_setr_epi32(b, g, r, a), _mm_set1_epi32(1 << (shift - 1))), shift);
         sum = _mm_packs_epi32(sum, sum);
         dst[x] = TColor32(_mm_cvtsi128_si32(_mm_packus_epi16(sum, sum)));
     }
@@ -217,122 +236,227 @@ __attribute__((target("avx2"))) bool RowOpaque(const TColor32* row, int width)
     return RowOpaqueScalar(row + x, width - x);
 }
 
-// Alpha-weighted filters in float, lane for lane the scalar ones' arithmetic (same products, same
-// order of sums, no fused multiply-add), so the results match bit for bit. Each pixel becomes
-// B G R 1 times weight x alpha: the fourth lane sums weight x alpha.
-__attribute__((target("avx2"))) inline __m256 AlphaTerm(__m256 v, __m256 w)
+// Alpha-weighted filters: the scalar ones' integer sums of premultiplied pixels, and the same float
+// division per output pixel (IEEE division and nearest-even rounding give the same bits).
+
+// Eight pixels to premultiplied 16-bit: pixels 0 1 | 4 5 in lo, 2 3 | 6 7 in hi.
+__attribute__((target("avx2"))) inline void Premultiply8(__m256i v, __m256i& lo, __m256i& hi)
 {
-    const __m256 wa = _mm256_mul_ps(w, _mm256_permute_ps(v, 0xFF));
-    return _mm256_mul_ps(wa, _mm256_blend_ps(v, _mm256_set1_ps(1.0f), 0x88));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i full = _mm256_set1_epi16(255);
+    const __m256i factor = _mm256_set1_epi16(std::int16_t(kPremulFactor));
+    lo = _mm256_unpacklo_epi8(v, zero);
+    hi = _mm256_unpackhi_epi8(v, zero);
+    // Each pixel times (a, a, a, 255).
+    const __m256i mlo =
+        _mm256_blend_epi16(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(lo, 0xFF), 0xFF), full, 0x88);
+    const __m256i mhi =
+        _mm256_blend_epi16(_mm256_shufflehi_epi16(_mm256_shufflelo_epi16(hi, 0xFF), 0xFF), full, 0x88);
+    lo = _mm256_mulhi_epu16(_mm256_mullo_epi16(lo, mlo), factor);
+    hi = _mm256_mulhi_epu16(_mm256_mullo_epi16(hi, mhi), factor);
 }
 
-// Even taps in the low lane, odd taps in the high lane, then the two added: as the scalar filter.
-template <typename Out>
-__attribute__((target("avx2"))) void HorzAlpha(const TColor32* src, Out* dst, int dstWidth, const TAxisWeights& ax)
+__attribute__((target("avx2"))) void PremultiplyRow(const TColor32* src, TInter* dst, int width)
 {
-    const int taps = ax.Taps;
-    const __m256i pairIndex = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
-    for (int i = 0; i < dstWidth; ++i) {
-        const TColor32* s = src + ax.Start[i];
-        const std::int16_t* w = ax.Weights.data() + std::size_t(i) * std::size_t(taps);
-        __m256 acc = _mm256_setzero_ps();
-        int t = 0;
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256i lo, hi;
+        Premultiply8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x)), lo, hi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * std::size_t(x)),
+                            _mm256_permute2x128_si256(lo, hi, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 4 * std::size_t(x) + 16),
+                            _mm256_permute2x128_si256(lo, hi, 0x31));
+    }
+    PremultiplyRowScalar(src + x, dst + 4 * std::size_t(x), width - x);
+}
+
+// Two pixels' sums (B G R A in each 128-bit lane) to pixels: int32 B G R A in each lane, alpha
+// not yet limited to 255 (the saturating packs do that), all zero where alpha rounds to 0 or less.
+__attribute__((target("avx2"))) inline __m256i FinishPremul2(__m256i sum, int shift)
+{
+    const __m256i alpha =
+        _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << (shift - 1))), shift);
+    const __m256 inv =
+        _mm256_div_ps(_mm256_set1_ps(255.0f), _mm256_cvtepi32_ps(_mm256_shuffle_epi32(sum, 0xFF)));
+    __m256 c = _mm256_mul_ps(_mm256_cvtepi32_ps(sum), inv);
+    c = _mm256_min_ps(_mm256_max_ps(c, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
+    const __m256i px = _mm256_blend_epi32(_mm256_cvtps_epi32(c), alpha, 0x88);
+    const __m256i visible = _mm256_cmpgt_epi32(_mm256_shuffle_epi32(alpha, 0xFF), _mm256_setzero_si256());
+    return _mm256_and_si256(px, visible);
+}
+
+// Four taps of premultiplied 16-bit pixels per step: one shuffle pairs taps 0 and 1 (low lane),
+// 2 and 3 (high lane) channel by channel, for the same pre-spread weights as the opaque filter.
+__attribute__((target("avx2"))) inline __m256i HorzSums16(const TInter* s, const std::int16_t* w,
+                                                          const std::int16_t* spreadW, int taps)
+{
+    const __m256i pairs = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15,  //
+                                           0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    __m256i acc = _mm256_setzero_si256();
+    int t = 0;
+    for (; t + 4 <= taps; t += 4, spreadW += 16) {
+        const __m256i px =
+            _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * t)), pairs);
+        acc = _mm256_add_epi32(
+            acc, _mm256_madd_epi16(px, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(spreadW))));
+    }
+    if (t < taps) {
+        __m128i sum = _mm_setzero_si128();
         for (; t + 2 <= taps; t += 2) {
-            const __m256 v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + t))));
-            const __m256 wv = _mm256_cvtepi32_ps(
-                _mm256_permutevar8x32_epi32(_mm256_cvtepi16_epi32(WeightPair(w + t)), pairIndex));
-            acc = _mm256_add_ps(acc, AlphaTerm(v, wv));
+            const __m128i px = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * t)),
+                                                _mm256_castsi256_si128(pairs));
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(px, WeightPair(w + t)));
         }
         if (t < taps) {
-            const __m256 v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_cvtsi32_si128(int(s[t]))));
-            const __m256 wv = _mm256_setr_ps(w[t], w[t], w[t], w[t], 0, 0, 0, 0);
-            acc = _mm256_add_ps(acc, AlphaTerm(v, wv));
+            const __m128i px =
+                _mm_cvtepi16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + 4 * t)));
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(px, _mm_set1_epi32(std::uint16_t(w[t]))));
         }
-        alignas(16) float sum[4];
-        _mm_store_ps(sum, _mm_add_ps(_mm256_castps256_ps128(acc), _mm256_extractf128_ps(acc, 1)));
-        if constexpr (sizeof(Out) == sizeof(TColor32))
-            dst[i] = FinishAlpha8(sum);
-        else
-            FinishAlpha16(sum, dst + 4 * std::size_t(i));
+        acc = _mm256_add_epi32(acc, _mm256_castsi128_si256(sum));
+    }
+    return acc;
+}
+
+// As HorzRow, over the premultiplied copy of the source span the row reads.
+template <typename Emit>
+__attribute__((target("avx2"))) inline void HorzPremulRow(const TColor32* src, int dstWidth,
+                                                          const TAxisWeights& ax, Emit emit)
+{
+    const int taps = ax.Taps;
+    const int first = ax.Start[0];
+    const int span = ax.Start[dstWidth - 1] + taps - first;
+    TInter* row = PremulScratch(std::size_t(span));
+    PremultiplyRow(src + first, row, span);
+    const std::size_t groups = std::size_t(taps / 4) * 16;
+    const std::int16_t* w = ax.Weights.data();
+    const std::int16_t* sw = ax.Spread.data();
+    auto sums = [&](int i) __attribute__((target("avx2")))
+    {
+        return HorzSums16(row + 4 * std::size_t(ax.Start[i] - first), w + std::size_t(i) * std::size_t(taps),
+                          sw + std::size_t(i) * groups, taps);
+    };
+    int i = 0;
+    for (; i + 2 <= dstWidth; i += 2) {
+        const __m256i a = sums(i), b = sums(i + 1);
+        emit(i,
+             _mm256_add_epi32(_mm256_permute2x128_si256(a, b, 0x20), _mm256_permute2x128_si256(a, b, 0x31)),
+             2);
+    }
+    if (i < dstWidth) {
+        const __m256i a = sums(i);
+        emit(i,
+             _mm256_castsi128_si256(_mm_add_epi32(_mm256_castsi256_si128(a), _mm256_extracti128_si256(a, 1))),
+             1);
     }
 }
 
-__attribute__((target("avx2"))) void HorzAlpha8(const TColor32* src, TColor32* dst, int dstWidth, const TAxisWeights& ax)
+__attribute__((target("avx2"))) void HorzAlpha8(const TColor32* src, TColor32* dst, int dstWidth,
+                                                const TAxisWeights& ax)
 {
-    HorzAlpha(src, dst, dstWidth, ax);
-}
-
-__attribute__((target("avx2"))) void HorzAlpha16(const TColor32* src, TInter* dst, int dstWidth, const TAxisWeights& ax)
-{
-    HorzAlpha(src, dst, dstWidth, ax);
-}
-
-template <typename In>
-__attribute__((target("avx2"))) inline __m256 LoadTwo(const In* p)
-{
-    if constexpr (sizeof(In) == sizeof(TColor32))
-        return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
-    else
-        return _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
-}
-
-// Two pixels per 256-bit lane pair, four per step; taps in order, as the scalar filter.
-template <typename In>
-__attribute__((target("avx2"))) void VertAlpha(const In* const* rows, TColor32* dst, int width, const std::int16_t* w,
-                                               int taps)
-{
-    constexpr std::size_t step = sizeof(In) == sizeof(TColor32) ? 1 : 4;  // In elements per pixel
-    alignas(32) float sum[16];
-    int x = 0;
-    for (; x < width; x += 4) {
-        const int n = std::min(4, width - x);
-        __m256 a0 = _mm256_setzero_ps(), a1 = _mm256_setzero_ps();
-        if (n == 4) {
-            for (int t = 0; t < taps; ++t) {
-                const __m256 wv = _mm256_set1_ps(float(w[t]));
-                const In* p = rows[t] + step * std::size_t(x);
-                a0 = _mm256_add_ps(a0, AlphaTerm(LoadTwo(p), wv));
-                a1 = _mm256_add_ps(a1, AlphaTerm(LoadTwo(p + 2 * step), wv));
-            }
-        } else {
-            // The last one to three pixels: one at a time in the low lane.
-            for (int k = 0; k < n; ++k) {
-                __m256 acc = _mm256_setzero_ps();
-                for (int t = 0; t < taps; ++t) {
-                    const In* p = rows[t] + step * std::size_t(x + k);
-                    __m256 v;
-                    if constexpr (sizeof(In) == sizeof(TColor32))
-                        v = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_cvtsi32_si128(int(*p))));
-                    else
-                        v = _mm256_cvtepi32_ps(_mm256_cvtepi16_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))));
-                    acc = _mm256_add_ps(acc, AlphaTerm(v, _mm256_set1_ps(float(w[t]))));
-                }
-                _mm_store_ps(sum + 4 * k, _mm256_castps256_ps128(acc));
-            }
-        }
-        if (n == 4) {
-            _mm256_store_ps(sum, a0);
-            _mm256_store_ps(sum + 8, a1);
-        }
-        for (int k = 0; k < n; ++k) {
-            if constexpr (sizeof(In) == sizeof(TColor32))
-                dst[x + k] = FinishAlpha8(sum + 4 * k);
+    HorzPremulRow(
+        src, dstWidth, ax, [&](int i, __m256i sum, int n) __attribute__((target("avx2"))) {
+            const __m256i px32 = FinishPremul2(sum, kPremulShift8);
+            __m128i px = _mm_packs_epi32(_mm256_castsi256_si128(px32), _mm256_extracti128_si256(px32, 1));
+            px = _mm_packus_epi16(px, px);
+            if (n == 2)
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), px);
             else
-                dst[x + k] = FinishAlpha8From16(sum + 4 * k);
-        }
-    }
+                dst[i] = TColor32(_mm_cvtsi128_si32(px));
+        });
 }
 
-__attribute__((target("avx2"))) void VertAlpha8(const TColor32* const* rows, TColor32* dst, int width,
-                                                const std::int16_t* w, int taps)
+__attribute__((target("avx2"))) void HorzAlpha16(const TColor32* src, TInter* dst, int dstWidth,
+                                                 const TAxisWeights& ax)
 {
-    VertAlpha(rows, dst, width, w, taps);
+    const __m256i round = _mm256_set1_epi32(1 << (kPremulInterShift - 1));
+    HorzPremulRow(
+        src, dstWidth, ax, [&](int i, __m256i sum, int n) __attribute__((target("avx2"))) {
+            sum = _mm256_srai_epi32(_mm256_add_epi32(sum, round), kPremulInterShift);
+            const __m128i px = _mm_packs_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+            if (n == 2)
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * std::size_t(i)), px);
+            else
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 4 * std::size_t(i)), px);
+        });
 }
 
+// The opaque Vert16 loop on premultiplied rows, then one division per pixel.
 __attribute__((target("avx2"))) void VertAlpha16(const TInter* const* rows, TColor32* dst, int width,
                                                  const std::int16_t* w, int taps)
 {
-    VertAlpha(rows, dst, width, w, taps);
+    const __m256i zero = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
+        const std::size_t off = 4 * std::size_t(x);
+        for (int t = 0; t < taps; t += 2) {
+            const bool pair = t + 1 < taps;
+            const __m256i wv =
+                pair ? _mm256_broadcastd_epi32(WeightPair(w + t)) : _mm256_set1_epi32(std::uint16_t(w[t]));
+            const __m256i p0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + off));
+            const __m256i q0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + off + 16));
+            const __m256i p1 =
+                pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + off)) : zero;
+            const __m256i q1 =
+                pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + off + 16)) : zero;
+            a0 = _mm256_add_epi32(a0, _mm256_madd_epi16(_mm256_unpacklo_epi16(p0, p1), wv));  // pixels 0, 2
+            a1 = _mm256_add_epi32(a1, _mm256_madd_epi16(_mm256_unpackhi_epi16(p0, p1), wv));  // pixels 1, 3
+            a2 = _mm256_add_epi32(a2, _mm256_madd_epi16(_mm256_unpacklo_epi16(q0, q1), wv));  // pixels 4, 6
+            a3 = _mm256_add_epi32(a3, _mm256_madd_epi16(_mm256_unpackhi_epi16(q0, q1), wv));  // pixels 5, 7
+        }
+        a0 = FinishPremul2(a0, kPremulShift16);
+        a1 = FinishPremul2(a1, kPremulShift16);
+        a2 = FinishPremul2(a2, kPremulShift16);
+        a3 = FinishPremul2(a3, kPremulShift16);
+        const __m256i out = _mm256_packus_epi16(_mm256_packs_epi32(a0, a1), _mm256_packs_epi32(a2, a3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_permute4x64_epi64(out, 0xD8));
+    }
+    for (; x < width; ++x) {
+        int sum[4] = {0, 0, 0, 0};
+        for (int t = 0; t < taps; ++t) {
+            const TInter* p = rows[t] + 4 * std::size_t(x);
+            for (int c = 0; c < 4; ++c)
+                sum[c] += w[t] * p[c];
+        }
+        dst[x] = FinishPremul(sum, kPremulShift16);
+    }
+}
+
+// Eight straight pixels per step, premultiplied as they are read; two rows per pmaddwd.
+__attribute__((target("avx2"))) void VertAlpha8(const TColor32* const* rows, TColor32* dst, int width,
+                                                const std::int16_t* w, int taps)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
+        for (int t = 0; t < taps; t += 2) {
+            const bool pair = t + 1 < taps;
+            const __m256i wv =
+                pair ? _mm256_broadcastd_epi32(WeightPair(w + t)) : _mm256_set1_epi32(std::uint16_t(w[t]));
+            __m256i lo0, hi0, lo1 = zero, hi1 = zero;
+            Premultiply8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + x)), lo0, hi0);
+            if (pair)
+                Premultiply8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + x)), lo1, hi1);
+            a0 = _mm256_add_epi32(a0, _mm256_madd_epi16(_mm256_unpacklo_epi16(lo0, lo1), wv));  // pixels 0, 4
+            a1 = _mm256_add_epi32(a1, _mm256_madd_epi16(_mm256_unpackhi_epi16(lo0, lo1), wv));  // pixels 1, 5
+            a2 = _mm256_add_epi32(a2, _mm256_madd_epi16(_mm256_unpacklo_epi16(hi0, hi1), wv));  // pixels 2, 6
+            a3 = _mm256_add_epi32(a3, _mm256_madd_epi16(_mm256_unpackhi_epi16(hi0, hi1), wv));  // pixels 3, 7
+        }
+        a0 = FinishPremul2(a0, kPremulShift8);
+        a1 = FinishPremul2(a1, kPremulShift8);
+        a2 = FinishPremul2(a2, kPremulShift8);
+        a3 = FinishPremul2(a3, kPremulShift8);
+        // Packing puts them in order: 0 1 2 3 | 4 5 6 7.
+        const __m256i out = _mm256_packus_epi16(_mm256_packs_epi32(a0, a1), _mm256_packs_epi32(a2, a3));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), out);
+    }
+    if (x < width) {
+        std::vector<const TColor32*> tail(rows, rows + taps);
+        for (const TColor32*& r : tail)
+            r += x;
+        VertAlpha8Scalar(tail.data(), dst + x, width - x, w, taps);
+    }
 }
 
 }  // namespace

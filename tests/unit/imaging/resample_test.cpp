@@ -1,8 +1,7 @@
 #include "imaging/resample.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -27,7 +26,9 @@ TBitmap32 PhotoLike(int w, int h, unsigned seed, bool translucent = false)
             auto v = [&](double base) { return std::uint8_t(std::clamp(int(base) + noise(rng), 0, 255)); };
             const double fx = double(x) / w, fy = double(y) / h;
             const std::uint8_t a = translucent ? v(40 + 200 * fx * fy) : 255;
-            bmp.SetPixel(x, y, MakeColor32(v(30 + 190 * fx), v(220 - 180 * fy), v(128 + 90 * std::sin(7 * fx + 5 * fy)), a));
+            bmp.SetPixel(
+                x, y,
+                MakeColor32(v(30 + 190 * fx), v(220 - 180 * fy), v(128 + 90 * std::sin(7 * fx + 5 * fy)), a));
         }
     return bmp;
 }
@@ -66,7 +67,8 @@ TBitmap32 NaiveResample(const TBitmap32& src, int dw, int dh, const TKernelInfo&
         for (int i = 0; i < dn; ++i) {
             const double c = (i + 0.5) / scale - 0.5;
             double total = 0;
-            for (int j = int(std::floor(c - k.Width * stretch)); j <= int(std::ceil(c + k.Width * stretch)); ++j) {
+            for (int j = int(std::floor(c - k.Width * stretch)); j <= int(std::ceil(c + k.Width * stretch));
+                 ++j) {
                 const double w = k.Weight((j - c) / stretch);
                 out[i].push_back({std::clamp(j, 0, sn - 1), w});
                 total += w;
@@ -93,7 +95,9 @@ TBitmap32 NaiveResample(const TBitmap32& src, int dw, int dh, const TKernelInfo&
             const int a = std::clamp(int(std::nearbyint(sum[3])), 0, 255);
             if (a == 0)
                 continue;
-            auto c = [&](int i) { return TColor32(std::clamp(int(std::nearbyint(sum[i] / sum[3])), 0, 255)); };
+            auto c = [&](int i) {
+                return TColor32(std::clamp(int(std::nearbyint(sum[i] / sum[3])), 0, 255));
+            };
             dst.SetPixel(x, y, (TColor32(a) << 24) | (c(2) << 16) | (c(1) << 8) | c(0));
         }
     return dst;
@@ -119,9 +123,9 @@ const TKernelInfo& K(const char* name)
 
 TEST(ResampleKernels, TheFifteenEntriesInDialogOrderFoundByAnyCase)
 {
-    const std::vector<std::string> names = {"Albrecht", "Blackman", "Box",     "Cosine",  "Cubic",
-                                            "Gaussian", "Hamming",  "Hann",    "Hermite", "Lanczos",
-                                            "Linear",   "Mitchell", "Sinsh",   "Spline",  "WindowedSinc"};
+    const std::vector<std::string> names = {"Albrecht", "Blackman", "Box",   "Cosine",  "Cubic",
+                                            "Gaussian", "Hamming",  "Hann",  "Hermite", "Lanczos",
+                                            "Linear",   "Mitchell", "Sinsh", "Spline",  "WindowedSinc"};
     ASSERT_EQ(Kernels().size(), names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(Kernels()[i].Name, names[i]);
@@ -155,8 +159,8 @@ TEST(ResampleKernels, ShapeAndArea)
                 EXPECT_NEAR(k.Weight(n), 0.0, 1e-12) << n;
         }
     }
-    EXPECT_NEAR(K("Cubic").Weight(0.5), 0.5625, 1e-12);        // Keys, a = -1/2
-    EXPECT_NEAR(K("Mitchell").Weight(0), 8.0 / 9.0, 1e-12);    // B = 1/3
+    EXPECT_NEAR(K("Cubic").Weight(0.5), 0.5625, 1e-12);      // Keys, a = -1/2
+    EXPECT_NEAR(K("Mitchell").Weight(0), 8.0 / 9.0, 1e-12);  // B = 1/3
     EXPECT_NEAR(K("Spline").Weight(1), 1.0 / 6.0, 1e-12);
     EXPECT_NEAR(K("Lanczos").Weight(1.5), -0.13509491, 1e-6);  // sinc(1.5) sinc(0.5)
     EXPECT_EQ(K("Hermite").Weight(0.3), K("Cubic").Weight(0.3));
@@ -190,7 +194,8 @@ TEST(Resample, ConstantImageStaysExactlyConstantUnderEveryKernel)
 TEST(Resample, OutputSizeIsExactlyTheOneAskedFor)
 {
     const TBitmap32 src = PhotoLike(41, 29, 1);
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{1, 1}, {1, 29}, {41, 1}, {40, 30}, {42, 28}, {21, 15}, {333, 7}}) {
+    for (const auto& [w, h] :
+         std::vector<std::pair<int, int>>{{1, 1}, {1, 29}, {41, 1}, {40, 30}, {42, 28}, {21, 15}, {333, 7}}) {
         const TBitmap32 out = Resample(src, w, h, K("Lanczos"));
         EXPECT_EQ(out.Width(), w);
         EXPECT_EQ(out.Height(), h);
@@ -253,7 +258,8 @@ TEST(Resample, MeanIsKept)
     for (const TKernelInfo& k : Kernels())
         for (const auto& [w, h] : std::vector<std::pair<int, int>>{{60, 45}, {37, 71}, {240, 180}})
             for (int shift : {0, 8, 16})
-                EXPECT_NEAR(mean(Resample(src, w, h, k), shift), mean(src, shift), 0.6) << k.Name << " " << w << "x" << h;
+                EXPECT_NEAR(mean(Resample(src, w, h, k), shift), mean(src, shift), 0.6)
+                    << k.Name << " " << w << "x" << h;
 }
 
 // Thousands of source pixels into one: every pixel must still count about equally.
@@ -278,7 +284,8 @@ TEST(Resample, MatchesADoublePrecisionReferenceWithinOneLevel)
             for (const TBitmap32* src : {&opaque, &translucent}) {
                 const TBitmap32 out = Resample(*src, s.DstW, s.DstH, k);
                 EXPECT_LE(MaxChannelDiff(out, NaiveResample(*src, s.DstW, s.DstH, k)), 1)
-                    << k.Name << " " << s.DstW << "x" << s.DstH << (src == &opaque ? " opaque" : " translucent");
+                    << k.Name << " " << s.DstW << "x" << s.DstH
+                    << (src == &opaque ? " opaque" : " translucent");
             }
         }
 }
@@ -303,7 +310,8 @@ TEST(Resample, TransparentColoursDoNotBleedIntoEdges)
                     if ((p >> 24) == 0)
                         continue;
                     sawEdge |= (p >> 24) < 255;
-                    ASSERT_EQ(p & 0xFFFFFF, 0xFFFFFFu) << name << " " << w << "x" << h << " at " << x << "," << y;
+                    ASSERT_EQ(p & 0xFFFFFF, 0xFFFFFFu)
+                        << name << " " << w << "x" << h << " at " << x << "," << y;
                 }
             EXPECT_TRUE(sawEdge) << name;
         }
@@ -320,8 +328,8 @@ TEST(Resample, FastPathMatchesReferenceBitForBit)
         {"translucent", Noise(203, 150, 6, true)},
         {"late alpha", lateAlpha},
     };
-    const std::vector<TSize> sizes = {{0, 0, 101, 75}, {0, 0, 57, 149}, {0, 0, 406, 300}, {0, 0, 203, 61},
-                                      {0, 0, 77, 150}, {0, 0, 3, 2}};
+    const std::vector<TSize> sizes = {{0, 0, 101, 75}, {0, 0, 57, 149}, {0, 0, 406, 300},
+                                      {0, 0, 203, 61}, {0, 0, 77, 150}, {0, 0, 3, 2}};
     for (const auto& [what, src] : images)
         for (const TKernelInfo& k : Kernels())
             for (const TSize& s : sizes) {
@@ -330,6 +338,44 @@ TEST(Resample, FastPathMatchesReferenceBitForBit)
                     ASSERT_EQ(Resample(src, s.DstW, s.DstH, k, TResampleOptions{threads, false}), ref)
                         << what << " " << k.Name << " " << s.DstW << "x" << s.DstH << " threads " << threads;
             }
+}
+
+// The alpha-weighted filters on every shape their SIMD code has a special case for: windows of
+// fewer than four taps (tiny sources), row tails that are not a multiple of eight pixels, one
+// axis unchanged, the 8-bit ring of huge reductions, alpha from 0 to 255 with holes and specks.
+TEST(Resample, AlphaFastPathMatchesReferenceOnOddShapes)
+{
+    std::mt19937 rng(20261215);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    auto picture = [&](int w, int h, int kind) {
+        TBitmap32 bmp = Noise(w, h, unsigned(rng()), true);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const TColor32 c = bmp.Pixel(x, y);
+                if (kind == 1 && (c >> 24) < 160)
+                    bmp.SetPixel(x, y, c & 0x00FFFFFFu);  // transparent holes keep their colour
+                else if (kind == 2)
+                    bmp.SetPixel(x, y,
+                                 (c & 0x00FFFFFFu) | (TColor32(c >> 24 < 128 ? 255 : (c >> 24) % 3) << 24));
+            }
+        return bmp;
+    };
+    std::vector<TSize> shapes = {{203, 150, 101, 2}, {150, 203, 2, 101}, {1, 9, 1, 4},  {9, 1, 4, 1},
+                                 {2, 3, 17, 9},      {70, 3, 70, 2},     {5, 70, 3, 70}};
+    for (int i = 0; i < 60; ++i) {
+        const int sw = pick(1, 70), sh = pick(1, 70);
+        shapes.push_back({sw, sh, pick(0, 4) == 0 ? sw : pick(1, 140), pick(0, 4) == 0 ? sh : pick(1, 140)});
+    }
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        const TSize& s = shapes[i];
+        const TKernelInfo& k = Kernels()[i % Kernels().size()];
+        const TBitmap32 src = picture(s.SrcW, s.SrcH, int(i % 3));
+        const TBitmap32 ref = Resample(src, s.DstW, s.DstH, k, TResampleOptions{1, true});
+        for (int threads : {1, 2})
+            ASSERT_EQ(Resample(src, s.DstW, s.DstH, k, TResampleOptions{threads, false}), ref)
+                << k.Name << " " << s.SrcW << "x" << s.SrcH << " to " << s.DstW << "x" << s.DstH << " kind "
+                << i % 3 << " threads " << threads;
+    }
 }
 
 TEST(Resample, BadSizesAndEmptySourceAreRefused)
