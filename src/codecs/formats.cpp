@@ -189,14 +189,16 @@ bool DecodeImage(std::span<const std::uint8_t> data, TImageRecord& record, const
 
 void RecordToBitmap(const TImageRecord& record, TBitmap32& bitmap)
 {
-    bitmap.SetSize(record.Width, record.Height);
+    // Written once below (no zeroing first): a fresh big image is touched only once.
+    bitmap.SetSizeUninitialized(record.Width, record.Height);
     // An image without transparency is opaque, whatever a decoder left in the alpha bytes.
     const TColor32 opaque = FormatHasAlpha(record) ? 0 : 0xFF000000u;
-    const std::size_t n =
-        std::min(record.Pixels.size(), std::size_t(record.Width) * std::size_t(record.Height));
+    const std::size_t total = std::size_t(bitmap.Width()) * std::size_t(bitmap.Height());
+    const std::size_t n = std::min(record.Pixels.size(), total);
     TColor32* dst = bitmap.Bits();
     for (std::size_t i = 0; i < n; ++i)
         dst[i] = record.Pixels[i] | opaque;
+    std::fill(dst + n, dst + total, TColor32(0));
 }
 
 std::vector<std::uint8_t> BitmapToBgr24(const TBitmap32& bitmap)
