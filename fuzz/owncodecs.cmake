@@ -12,8 +12,6 @@ foreach(_fmt Tga Pcx Pam Pfm Hdr Dds Psd Jng)
   set(_targets replay_${_name})
   if(HUEBENCH_FUZZ)
     list(APPEND _targets fuzz_${_name})
-    # The usual switch that lets a fuzzer past checksums (JNG chunk CRCs).
-    target_compile_definitions(fuzz_${_name} PRIVATE FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION)
   endif()
   foreach(_t ${_targets})
     target_sources(${_t} PRIVATE ${CMAKE_SOURCE_DIR}/src/codecs/fmt_${_lower}.cpp)

@@ -6,7 +6,13 @@
 
 namespace huebench {
 
+#ifndef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
 inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t(1) << 28;
+#else
+// Fuzzing builds: pictures of up to 16 MiB, so that a header announcing a huge picture costs
+// milliseconds, not seconds, and the fuzzer keeps its pace. Widths and heights keep their limits.
+inline constexpr std::uint64_t kMaxImagePixels = std::uint64_t(1) << 22;
+#endif
 
 // True when width x height pixels may be allocated.
 inline bool PixelBudgetAllows(std::uint64_t width, std::uint64_t height)

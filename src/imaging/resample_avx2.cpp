@@ -272,17 +272,37 @@ __attribute__((target("avx2"))) void PremultiplyRow(const TColor32* src, TInter*
 
 // Two pixels' sums (B G R A in each 128-bit lane) to pixels: int32 B G R A in each lane, alpha
 // not yet limited to 255 (the saturating packs do that), all zero where alpha rounds to 0 or less.
-__attribute__((target("avx2"))) inline __m256i FinishPremul2(__m256i sum, int shift)
+// inv holds 255 / alpha sum in every element of each lane.
+__attribute__((target("avx2"))) inline __m256i FinishPremul2(__m256i sum, __m256 inv, int shift)
 {
     const __m256i alpha =
         _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << (shift - 1))), shift);
-    const __m256 inv =
-        _mm256_div_ps(_mm256_set1_ps(255.0f), _mm256_cvtepi32_ps(_mm256_shuffle_epi32(sum, 0xFF)));
     __m256 c = _mm256_mul_ps(_mm256_cvtepi32_ps(sum), inv);
     c = _mm256_min_ps(_mm256_max_ps(c, _mm256_setzero_ps()), _mm256_set1_ps(255.0f));
     const __m256i px = _mm256_blend_epi32(_mm256_cvtps_epi32(c), alpha, 0x88);
     const __m256i visible = _mm256_cmpgt_epi32(_mm256_shuffle_epi32(alpha, 0xFF), _mm256_setzero_si256());
     return _mm256_and_si256(px, visible);
+}
+
+__attribute__((target("avx2"))) inline __m256i FinishPremul2(__m256i sum, int shift)
+{
+    const __m256 inv =
+        _mm256_div_ps(_mm256_set1_ps(255.0f), _mm256_cvtepi32_ps(_mm256_shuffle_epi32(sum, 0xFF)));
+    return FinishPremul2(sum, inv, shift);
+}
+
+// Eight pixels, two in each accumulator: one division for all eight.
+__attribute__((target("avx2"))) inline void FinishPremul8(__m256i& a0, __m256i& a1, __m256i& a2, __m256i& a3,
+                                                          int shift)
+{
+    // The alpha sums of a0 a1 a2 a3, in that order in each lane.
+    const __m256i alphas =
+        _mm256_unpackhi_epi64(_mm256_unpackhi_epi32(a0, a1), _mm256_unpackhi_epi32(a2, a3));
+    const __m256 inv = _mm256_div_ps(_mm256_set1_ps(255.0f), _mm256_cvtepi32_ps(alphas));
+    a0 = FinishPremul2(a0, _mm256_shuffle_ps(inv, inv, 0x00), shift);
+    a1 = FinishPremul2(a1, _mm256_shuffle_ps(inv, inv, 0x55), shift);
+    a2 = FinishPremul2(a2, _mm256_shuffle_ps(inv, inv, 0xAA), shift);
+    a3 = FinishPremul2(a3, _mm256_shuffle_ps(inv, inv, 0xFF), shift);
 }
 
 // Four taps of premultiplied 16-bit pixels per step: one shuffle pairs taps 0 and 1 (low lane),
@@ -404,10 +424,7 @@ __attribute__((target("avx2"))) void VertAlpha16(const TInter* const* rows, TCol
             a2 = _mm256_add_epi32(a2, _mm256_madd_epi16(_mm256_unpacklo_epi16(q0, q1), wv));  // pixels 4, 6
             a3 = _mm256_add_epi32(a3, _mm256_madd_epi16(_mm256_unpackhi_epi16(q0, q1), wv));  // pixels 5, 7
         }
-        a0 = FinishPremul2(a0, kPremulShift16);
-        a1 = FinishPremul2(a1, kPremulShift16);
-        a2 = FinishPremul2(a2, kPremulShift16);
-        a3 = FinishPremul2(a3, kPremulShift16);
+        FinishPremul8(a0, a1, a2, a3, kPremulShift16);
         const __m256i out = _mm256_packus_epi16(_mm256_packs_epi32(a0, a1), _mm256_packs_epi32(a2, a3));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_permute4x64_epi64(out, 0xD8));
     }
@@ -443,10 +460,7 @@ __attribute__((target("avx2"))) void VertAlpha8(const TColor32* const* rows, TCo
             a2 = _mm256_add_epi32(a2, _mm256_madd_epi16(_mm256_unpacklo_epi16(hi0, hi1), wv));  // pixels 2, 6
             a3 = _mm256_add_epi32(a3, _mm256_madd_epi16(_mm256_unpackhi_epi16(hi0, hi1), wv));  // pixels 3, 7
         }
-        a0 = FinishPremul2(a0, kPremulShift8);
-        a1 = FinishPremul2(a1, kPremulShift8);
-        a2 = FinishPremul2(a2, kPremulShift8);
-        a3 = FinishPremul2(a3, kPremulShift8);
+        FinishPremul8(a0, a1, a2, a3, kPremulShift8);
         // Packing puts them in order: 0 1 2 3 | 4 5 6 7.
         const __m256i out = _mm256_packus_epi16(_mm256_packs_epi32(a0, a1), _mm256_packs_epi32(a2, a3));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), out);
