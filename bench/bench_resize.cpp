@@ -5,13 +5,17 @@
 //   bench_resize --once=KERNEL,W,H,THREADS --input=FILE
 //                                            one resize in a fresh process: prints "ms=<wall>
 //                                            cpu_ms=<all threads> peak_kb=<peak resident memory>"
+//                            [--warm=N]      then N more in the same process: "warm_ms=<median>
+//                                            warm_cpu_ms=<median>"
 // Anything else goes to Google Benchmark (--benchmark_filter=..., --benchmark_format=json, ...).
 #include "bench_image.h"
 #include "imaging/resample.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -130,7 +134,7 @@ long PeakKb()
     return -1;
 }
 
-int Once(const std::string& job, const std::string& input)
+int Once(const std::string& job, const std::string& input, int warm)
 {
     char kernel[32] = {};
     int w = 0, h = 0, threads = 0;
@@ -153,14 +157,28 @@ int Once(const std::string& job, const std::string& input)
                          MakeColor32(bytes[4 * x], bytes[4 * x + 1], bytes[4 * x + 2], bytes[4 * x + 3]));
     }
 
-    const double cpu0 = CpuMs();
-    const auto t0 = std::chrono::steady_clock::now();
-    TBitmap32 out = Resample(src, w, h, *FindKernel(kernel), TResampleOptions{threads, false});
-    const auto t1 = std::chrono::steady_clock::now();
-    const double cpu1 = CpuMs();
-    benchmark::DoNotOptimize(out.Bits());
-    std::printf("ms=%.3f cpu_ms=%.3f peak_kb=%ld\n",
-                std::chrono::duration<double, std::milli>(t1 - t0).count(), cpu1 - cpu0, PeakKb());
+    auto timed = [&](double& ms, double& cpuMs) {
+        const double cpu0 = CpuMs();
+        const auto t0 = std::chrono::steady_clock::now();
+        TBitmap32 out = Resample(src, w, h, *FindKernel(kernel), TResampleOptions{threads, false});
+        const auto t1 = std::chrono::steady_clock::now();
+        cpuMs = CpuMs() - cpu0;
+        benchmark::DoNotOptimize(out.Bits());
+        ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+    };
+    double ms = 0, cpuMs = 0;
+    timed(ms, cpuMs);
+    std::printf("ms=%.3f cpu_ms=%.3f peak_kb=%ld", ms, cpuMs, PeakKb());
+    // Then the same resize again in this process (memory reused): the median of the repeats.
+    if (warm > 0) {
+        std::vector<double> wall(warm), cpu(warm);
+        for (int i = 0; i < warm; ++i)
+            timed(wall[i], cpu[i]);
+        std::sort(wall.begin(), wall.end());
+        std::sort(cpu.begin(), cpu.end());
+        std::printf(" warm_ms=%.3f warm_cpu_ms=%.3f", wall[warm / 2], cpu[warm / 2]);
+    }
+    std::printf("\n");
     return 0;
 }
 
@@ -169,6 +187,7 @@ int Once(const std::string& job, const std::string& input)
 int main(int argc, char** argv)
 {
     std::string once, input;
+    int warm = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--write-raw=", 0) == 0)
@@ -179,9 +198,11 @@ int main(int argc, char** argv)
             once = a.substr(7);
         else if (a.rfind("--input=", 0) == 0)
             input = a.substr(8);
+        else if (a.rfind("--warm=", 0) == 0)
+            warm = std::max(0, std::atoi(a.c_str() + 7));
     }
     if (!once.empty())
-        return Once(once, input);
+        return Once(once, input, warm);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
