@@ -197,6 +197,7 @@ void TForm_Main::ConnectPages()
     page_Settings_->OnColorInUpperCaseChange = [this](bool upper) {
         page_SelectColor_->SetColorInUpperCase(upper);
     };
+    page_Settings_->OnShowMagnifierChange = [&pipette](bool on) { pipette.SetShowMagnifier(on); };
     page_Settings_->OnLanguageChange = [this](const QString& file) { ComboBox_LanguageChange(file); };
     page_Settings_->ShowWarning = [this](const QString& text) {
         ShowMessageDialog(text, QMessageBox::Warning, QMessageBox::Ok);
@@ -286,6 +287,7 @@ void TForm_Main::ReadSettings()
     // The letter case applies whether or not loading the box changed it.
     page_SelectColor_->SetColorInUpperCase(page_Settings_->ColorInUpperCase());
     page_SelectColor_->LoadSettings(*settingsStore_);
+    page_SelectColor_->Pipette().SetShowMagnifier(page_Settings_->ShowMagnifier());
     PlaceWindow();
     page_EditImage_->LoadSettings(*settingsStore_);
     languageFile_ = page_Settings_->StoredLanguage();

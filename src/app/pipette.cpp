@@ -1,34 +1,66 @@
 #include "app/pipette.h"
 
 #include "app/edit_page_widgets.h"
+#include "controls/magnifier.h"
 #include "controls/my_button.h"
 #include "controls/my_tabs.h"
 #include "controls/screen_cursors.h"
+#include "imaging/draw.h"
 #include "platform/screen_pixels.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace huebench {
 
 namespace {
 
-// Installed on the application while a pick lasts: Escape cancels it wherever the focus is.
+// Installed on the application while a pick lasts, wherever the focus is: Escape cancels it, the
+// arrow keys move the pick point, the wheel changes the magnification.
 class TPickKeyFilter : public QObject {
 public:
     explicit TPickKeyFilter(TPipette* pipette) : QObject(pipette), pipette_(pipette) {}
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-            pipette_->IsPicking()) {
-            pipette_->CancelPick();
+        if (!pipette_->IsPicking())
+            return false;
+        if (event->type() == QEvent::Wheel) {
+            const int delta = static_cast<QWheelEvent*>(event)->angleDelta().y();
+            if (delta != 0)
+                pipette_->ZoomMagnifier(delta > 0 ? 1 : -1);
             return true;
         }
-        return false;
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool ten = key->modifiers() & Qt::ShiftModifier;
+        switch (key->key()) {
+        case Qt::Key_Escape:
+            pipette_->CancelPick();
+            return true;
+        case Qt::Key_Left:
+            pipette_->NudgePick(-1, 0, ten);
+            return true;
+        case Qt::Key_Right:
+            pipette_->NudgePick(1, 0, ten);
+            return true;
+        case Qt::Key_Up:
+            pipette_->NudgePick(0, -1, ten);
+            return true;
+        case Qt::Key_Down:
+            pipette_->NudgePick(0, 1, ten);
+            return true;
+        default:
+            return false;
+        }
     }
 
 private:
@@ -38,7 +70,7 @@ private:
 }  // namespace
 
 TPipette::TPipette(TMyButton* button, const TScreenCursors& cursors, QObject* parent)
-    : QObject(parent), button_(button), cursors_(cursors)
+    : QObject(parent), button_(button), cursors_(cursors), zoom_(kMagnifierDefaultZoom)
 {
     setObjectName(QStringLiteral("Pipette"));
     timer_SwitchTab_ = new QTimer(this);
@@ -59,6 +91,20 @@ TPipette::TPipette(TMyButton* button, const TScreenCursors& cursors, QObject* pa
 TPipette::~TPipette()
 {
     qApp->removeEventFilter(keyFilter_);
+    delete magnifier_;
+}
+
+void TPipette::SetShowMagnifier(bool on)
+{
+    showMagnifier_ = on;
+    if (!on)
+        HideMagnifier();
+}
+
+void TPipette::HideMagnifier()
+{
+    if (magnifier_)
+        magnifier_->hide();
 }
 
 bool TPipette::IsPicking() const
@@ -82,6 +128,7 @@ void TPipette::Button_DragMouseDown(Qt::MouseButton Button)
     const QCursor pipette = cursors_.Cursor(crPipette);
     QApplication::setOverrideCursor(pipette);
     pickCancelled_ = false;
+    device_.reset();
     button_->SetState(button_->State() | TMyButtonState::bsDown);
     // The pipette leaves the button as if lifted out of it: a clear image of the same size keeps
     // the caption where it was.
@@ -112,6 +159,7 @@ void TPipette::Button_DragMouseMove(const QPointF& GlobalPos)
         }
         if (preview_)
             preview_->hide();
+        HideMagnifier();
         if (OnPickOverWindow)
             OnPickOverWindow();
         return;
@@ -121,15 +169,105 @@ void TPipette::Button_DragMouseMove(const QPointF& GlobalPos)
 
 void TPipette::ShowScreenColor(const QPointF& globalPos)
 {
-    const std::optional<BgrColor> c = screen_ ? screen_->PixelAt(globalPos) : std::nullopt;
-    if (!c)
+    if (!screen_)
         return;
+    std::optional<QPoint> device = screen_->DevicePixel(globalPos);
+    // Qt hands out pointer positions in whole logical pixels, so on a scaled screen the event alone
+    // cannot tell which device pixel is under the hot spot; the desktop's own pointer position can.
+    // It is taken when it agrees with the event (a synthetic event elsewhere keeps its point).
+    if (const std::optional<QPoint> pointer = screen_->PointerDevicePixel(); pointer && device) {
+        const QScreen* screen = QGuiApplication::screenAt(globalPos.toPoint());
+        const int slack = int(std::ceil(screen ? screen->devicePixelRatio() : 1.0)) + 1;
+        if (std::abs(pointer->x() - device->x()) <= slack && std::abs(pointer->y() - device->y()) <= slack)
+            device = pointer;
+    }
+    if (device)
+        ShowScreenColorAt(*device, globalPos);
+}
+
+void TPipette::ShowScreenColorAt(const QPoint& device, const QPointF& globalPos)
+{
+    // With the magnifier, the picked color is the framed centre of the square it shows: one read
+    // per move gives both.
+    TBitmap32 square;
+    std::optional<BgrColor> c;
+    if (showMagnifier_) {
+        const int n = MagnifierPixelCount(zoom_);
+        const TRect r = MagnifierSourceRect({device.x(), device.y()}, n);
+        if (screen_->ReadDeviceArea(QRect(r.Left, r.Top, n, n), square)) {
+            const TColor32 centre = square.Pixel(n / 2, n / 2);
+            if (AlphaComponent(centre) != 0)
+                c = MakeBgrColor(RedComponent(centre), GreenComponent(centre), BlueComponent(centre));
+        }
+    } else {
+        c = screen_->PixelAtDevice(device);
+    }
+    if (!c) {
+        HideMagnifier();
+        return;
+    }
+    device_ = device;
+    lastGlobal_ = globalPos;
+
     if (preview_) {
         preview_->SetColor(*c);
         preview_->show();
     }
     if (OnPickColor)
         OnPickColor(*c);
+    if (!showMagnifier_)
+        return;
+    if (!magnifier_)
+        magnifier_ = new TMagnifier;
+    magnifier_->SetPixels(square, zoom_, PickedColorText ? PickedColorText() : QString());
+    const QPoint pointer(int(std::floor(globalPos.x())), int(std::floor(globalPos.y())));
+    const QScreen* screen = QGuiApplication::screenAt(pointer);
+    magnifier_->PlaceNear(pointer, screen ? screen->geometry()
+                                          : QRect(pointer, QSize(1, 1)).adjusted(-4000, -4000, 4000, 4000));
+    magnifier_->show();
+}
+
+void TPipette::NudgePick(int dx, int dy, bool tenPixels)
+{
+    if (!IsPicking() || !screen_)
+        return;
+    if (!screenOpen_) {
+        screenOpen_ = true;
+        screen_->Open();
+    }
+    // From the last picked pixel, or from the pointer when nothing was picked yet.
+    std::optional<QPoint> from = device_;
+    if (!from)
+        from = screen_->PointerDevicePixel();
+    if (!from)
+        from = screen_->DevicePixel(QCursor::pos());
+    if (!from)
+        return;
+    const QRect desktop = screen_->DeviceDesktop();
+    const TRect bounds =
+        desktop.isEmpty() ? TRect{}
+                          : TRect{desktop.left(), desktop.top(), desktop.right() + 1, desktop.bottom() + 1};
+    const TIntPoint to = NudgeDevicePixel({from->x(), from->y()}, dx, dy, tenPixels, bounds);
+    const QPoint device(to.X, to.Y);
+
+    // The pointer follows; its move then lands on the same pixel, so the pick stays where the keys put it.
+    screen_->WarpPointer(device);
+    const QPointF global = screen_->DeviceToGlobal(device);
+    if (button_->window()->frameGeometry().contains(global.toPoint())) {
+        Button_DragMouseMove(global);
+        return;
+    }
+    ShowScreenColorAt(device, global);
+}
+
+void TPipette::ZoomMagnifier(int steps)
+{
+    const int zoom = MagnifierZoomStep(zoom_, steps);
+    if (zoom == zoom_)
+        return;
+    zoom_ = zoom;
+    if (IsPicking() && device_ && magnifier_ && magnifier_->isVisible())
+        ShowScreenColorAt(*device_, lastGlobal_);
 }
 
 void TPipette::Button_DragMouseUp(Qt::MouseButton)
@@ -156,6 +294,7 @@ void TPipette::Button_DragMouseUp(Qt::MouseButton)
         tabStrip_->SetActiveTabIndex(0);
     if (preview_)
         preview_->hide();
+    HideMagnifier();
     if (qEnvironmentVariableIsSet("HUEBENCH_TRACE_PICK") && DescribePage) {
         // One line per pick for the end-to-end tests to read what the page shows.
         std::fprintf(stderr, "pick: %s %s tab=%d\n", pickCancelled_ ? "cancelled" : "taken",

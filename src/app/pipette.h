@@ -7,13 +7,16 @@
 #include "imaging/bitmap32.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointF>
 #include <functional>
+#include <optional>
 
 class QTimer;
 
 namespace huebench {
 
+class TMagnifier;
 class TMyButton;
 class TMyTabs;
 class TPickPreview;
@@ -43,6 +46,17 @@ public:
     std::function<void(bool moved, bool cancelled)> OnPickEnd;
     // What the page shows, for the trace line of a pick (HUEBENCH_TRACE_PICK).
     std::function<QString()> DescribePage;
+    // The picked color's text in the page's notation, shown under the magnifier.
+    std::function<QString()> PickedColorText;
+
+    // The magnifier beside the pointer while a screen color is shown (on by default).
+    void SetShowMagnifier(bool on);
+    bool ShowMagnifier() const { return showMagnifier_; }
+    int MagnifierZoom() const { return zoom_; }
+    // The magnifier's window, once a pick has shown it; null before.
+    TMagnifier* Magnifier() const { return magnifier_; }
+    // The device pixel the last screen color came from.
+    std::optional<QPoint> PickedDevicePixel() const { return device_; }
 
     bool IsPicking() const;
     bool PickCancelled() const { return pickCancelled_; }
@@ -58,12 +72,19 @@ public:
     void PickDragMove(const QPoint& globalPos);
     void PickDragEnd();
     void Timer_SwitchTabTimer();
+    // The arrow keys during a pick: the pick point moves by one device pixel (ten with Shift), and
+    // the pointer with it where the desktop allows.
+    void NudgePick(int dx, int dy, bool tenPixels);
+    // The wheel during a pick: steps > 0 magnify more.
+    void ZoomMagnifier(int steps);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowScreenColor(const QPointF& globalPos);
+    void ShowScreenColorAt(const QPoint& device, const QPointF& globalPos);
+    void HideMagnifier();
 
     TMyButton* button_;
     const TScreenCursors& cursors_;
@@ -75,6 +96,11 @@ private:
     bool pickCancelled_ = false;
     bool screenOpen_ = false;  // the screen reader is open for this pick
     QObject* keyFilter_ = nullptr;
+    TMagnifier* magnifier_ = nullptr;
+    bool showMagnifier_ = true;
+    int zoom_;
+    std::optional<QPoint> device_;  // the pixel of the last screen color of this pick
+    QPointF lastGlobal_;            // where that color was shown
 };
 
 }  // namespace huebench

@@ -64,6 +64,7 @@ TSelectColorPage::TSelectColorPage(const TScreenCursors& cursors, QWidget* paren
     pipette_->OnPickColor = [this](BgrColor c) { ShowPickedColor(c); };
     pipette_->OnPickOverWindow = [this] { ShowDrawerColor(); };
     pipette_->OnPickEnd = [this](bool moved, bool cancelled) { PickEnded(moved, cancelled); };
+    pipette_->PickedColorText = [this] { return ComboBox_Color->currentText(); };
     pipette_->DescribePage = [this] {
         const BgrColor c = model_->Color;
         return QString::asprintf("color=#%02X%02X%02X fields=%s,%s,%s,%s,%s,%s box=%s", RedOf(c), GreenOf(c),

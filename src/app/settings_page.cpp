@@ -145,6 +145,8 @@ void TSettingsPage::CreateOptions()
          &TSettingsPage::CheckBox_HandlePrintScreenChange},
         {&CheckBox_CaptureAlpha, "CheckBox_CaptureAlpha", "Capture transparency", 32, 264,
          &TSettingsPage::CheckBox_CaptureAlphaChange},
+        {&CheckBox_ShowMagnifier, "CheckBox_ShowMagnifier", "Show magnifier", 16, 294,
+         &TSettingsPage::CheckBox_ShowMagnifierChange},
     };
     for (const auto& b : boxes) {
         auto* box = new QCheckBox(QString::fromUtf8(b.Text), this);
@@ -219,6 +221,7 @@ void TSettingsPage::LoadSettings(TMyIniFile& store)
     CheckBox_HandleCopyColor->setChecked(ReadSetting(store, settings::HandleCopyColor));
     CheckBox_HandlePrintScreen->setChecked(ReadSetting(store, settings::HandlePrintScreen));
     CheckBox_CaptureAlpha->setChecked(ReadSetting(store, settings::CaptureAlpha));
+    CheckBox_ShowMagnifier->setChecked(ReadSetting(store, settings::ShowMagnifier));
     storedLanguage_ = QString::fromStdString(ReadSetting(store, settings::Language));
 }
 
@@ -305,6 +308,11 @@ bool TSettingsPage::CaptureAlpha() const
     return CheckBox_CaptureAlpha->isChecked();
 }
 
+bool TSettingsPage::ShowMagnifier() const
+{
+    return CheckBox_ShowMagnifier->isChecked();
+}
+
 // ---- the check boxes ----
 
 template <class TSetting> void TSettingsPage::WriteSetting(const TSetting& setting, bool value)
@@ -370,6 +378,13 @@ void TSettingsPage::CheckBox_CaptureAlphaChange(bool checked)
     if (OnHookOptionsChange)
         OnHookOptionsChange();
     WriteSetting(settings::CaptureAlpha, checked);
+}
+
+void TSettingsPage::CheckBox_ShowMagnifierChange(bool checked)
+{
+    if (OnShowMagnifierChange)
+        OnShowMagnifierChange(checked);
+    WriteSetting(settings::ShowMagnifier, checked);
 }
 
 }  // namespace huebench

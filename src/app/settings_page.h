@@ -41,6 +41,7 @@ public:
     std::function<void(bool)> OnColorInUpperCaseChange;
     // Copy color, PrintScreen or capture transparency changed (the keyboard hook's options).
     std::function<void()> OnHookOptionsChange;
+    std::function<void(bool)> OnShowMagnifierChange;
     // Shows a warning to the user (the window's message dialog).
     std::function<void(const QString&)> ShowWarning;
 
@@ -50,6 +51,7 @@ public:
     bool HandleCopyColor() const;
     bool HandlePrintScreen() const;
     bool CaptureAlpha() const;
+    bool ShowMagnifier() const;
     QComboBox* LanguageBox() const { return ComboBox_Language; }
 
     // The address Label_URL opens.
@@ -74,6 +76,7 @@ private:
     void CheckBox_HandleCopyColorChange(bool checked);
     void CheckBox_HandlePrintScreenChange(bool checked);
     void CheckBox_CaptureAlphaChange(bool checked);
+    void CheckBox_ShowMagnifierChange(bool checked);
     template <class TSetting> void WriteSetting(const TSetting& setting, bool value);
 
     TPlatform& platform_;
@@ -98,6 +101,7 @@ private:
     QCheckBox* CheckBox_HandleCopyColor = nullptr;
     QCheckBox* CheckBox_HandlePrintScreen = nullptr;
     QCheckBox* CheckBox_CaptureAlpha = nullptr;
+    QCheckBox* CheckBox_ShowMagnifier = nullptr;
 };
 
 }  // namespace huebench

@@ -35,6 +35,7 @@ inline constexpr TBoolSetting BestFitNewImages{"Settings", "BestFit_NewImages", 
 inline constexpr TBoolSetting HandleCopyColor{"Settings", "HandleCopyColor", true};
 inline constexpr TBoolSetting HandlePrintScreen{"Settings", "HandlePrintScreen", true};
 inline constexpr TBoolSetting CaptureAlpha{"Settings", "CaptureAlpha", true};
+inline constexpr TBoolSetting ShowMagnifier{"Settings", "ShowMagnifier", true};
 inline constexpr TStringSetting Language{"Settings", "Language", ""};
 
 // Read at startup, never written: they keep whatever the store holds.

@@ -1,5 +1,8 @@
 #include "platform/x11/screen_pixel_x11.h"
 
+#include "imaging/draw.h"
+#include "platform/device_pixels.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <X11/Xlib.h>
@@ -52,52 +55,131 @@ void TX11ScreenPixels::Close()
     }
 }
 
+namespace {
+
+TScreenScale ScaleOf(const QScreen* screen)
+{
+    const QPointF origin = screen->geometry().topLeft();
+    return {origin.x(), origin.y(), screen->devicePixelRatio()};
+}
+
+// The screen's area in device pixels.
+QRect DeviceGeometry(const QScreen* screen)
+{
+    const QRect g = screen->geometry();
+    const double r = screen->devicePixelRatio();
+    return {g.topLeft(), QSize(int(std::lround(g.width() * r)), int(std::lround(g.height() * r)))};
+}
+
+// The color of one pixel of an image read from the root window.
+BgrColor ColorOf(Display* dpy, XImage* image, int x, int y)
+{
+    const unsigned long pixel = XGetPixel(image, x, y);
+    if (image->red_mask && image->green_mask && image->blue_mask)
+        return MakeBgrColor(Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
+                            Channel(pixel, image->blue_mask));
+    // A palette visual: ask the colormap.
+    XColor xc{};
+    xc.pixel = pixel;
+    XQueryColor(dpy, DefaultColormap(dpy, DefaultScreen(dpy)), &xc);
+    return MakeBgrColor(std::uint8_t(xc.red >> 8), std::uint8_t(xc.green >> 8), std::uint8_t(xc.blue >> 8));
+}
+
+}  // namespace
+
 std::optional<QPoint> TX11ScreenPixels::ToDevicePixel(const QPointF& globalPos)
 {
     QScreen* screen = QGuiApplication::screenAt(globalPos.toPoint());
     if (!screen)
         return std::nullopt;
-    const QPointF origin = screen->geometry().topLeft();
-    const double ratio = screen->devicePixelRatio();
-    const QPointF device = origin + (globalPos - origin) * ratio;
-    return QPoint(int(std::floor(device.x())), int(std::floor(device.y())));
+    const TDevicePixel d = GlobalToDevicePixel(globalPos.x(), globalPos.y(), ScaleOf(screen));
+    return QPoint(d.X, d.Y);
+}
+
+QPointF TX11ScreenPixels::DeviceToGlobal(const QPoint& device)
+{
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (DeviceGeometry(screen).contains(device)) {
+            double x = 0, y = 0;
+            DevicePixelToGlobal({device.x(), device.y()}, ScaleOf(screen), x, y);
+            return {x, y};
+        }
+    return QPointF(device) + QPointF(0.5, 0.5);
+}
+
+QRect TX11ScreenPixels::DeviceDesktop()
+{
+    QRect all;
+    for (const QScreen* screen : QGuiApplication::screens())
+        all |= DeviceGeometry(screen);
+    return all;
 }
 
 std::optional<BgrColor> TX11ScreenPixels::PixelAt(const QPointF& globalPos)
 {
-    if (!Open())
-        return std::nullopt;
     const std::optional<QPoint> p = ToDevicePixel(globalPos);
     if (!p)
         return std::nullopt;
-    auto* dpy = static_cast<Display*>(display_);
-    const Window root = DefaultRootWindow(dpy);
-    const int screen = DefaultScreen(dpy);
-    if (p->x() < 0 || p->y() < 0 || p->x() >= DisplayWidth(dpy, screen) ||
-        p->y() >= DisplayHeight(dpy, screen))
+    return PixelAtDevice(*p);
+}
+
+std::optional<BgrColor> TX11ScreenPixels::PixelAtDevice(const QPoint& device)
+{
+    TBitmap32 one;
+    if (!ReadDeviceArea(QRect(device, QSize(1, 1)), one) || AlphaComponent(one.Pixel(0, 0)) == 0)
         return std::nullopt;
+    const TColor32 c = one.Pixel(0, 0);
+    return MakeBgrColor(RedComponent(c), GreenComponent(c), BlueComponent(c));
+}
+
+bool TX11ScreenPixels::ReadDeviceArea(const QRect& rect, TBitmap32& out)
+{
+    out.SetSize(rect.width(), rect.height(), 0);
+    if (!Open())
+        return false;
+    auto* dpy = static_cast<Display*>(display_);
+    const int screen = DefaultScreen(dpy);
+    // One request for the part of the square on the root window; the rest stays off-screen.
+    const QRect part = rect & QRect(0, 0, DisplayWidth(dpy, screen), DisplayHeight(dpy, screen));
+    if (part.isEmpty())
+        return false;
     XSync(dpy, False);
     const auto previous = XSetErrorHandler(IgnoreXError);
-    XImage* image = XGetImage(dpy, root, p->x(), p->y(), 1, 1, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), part.x(), part.y(), unsigned(part.width()),
+                              unsigned(part.height()), AllPlanes, ZPixmap);
     XSync(dpy, False);
     XSetErrorHandler(previous);
     if (!image)
-        return std::nullopt;
-    const unsigned long pixel = XGetPixel(image, 0, 0);
-    std::optional<BgrColor> color;
-    if (image->red_mask && image->green_mask && image->blue_mask) {
-        color = MakeBgrColor(Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
-                             Channel(pixel, image->blue_mask));
-    } else {
-        // A palette visual: ask the colormap.
-        XColor xc{};
-        xc.pixel = pixel;
-        XQueryColor(dpy, DefaultColormap(dpy, screen), &xc);
-        color =
-            MakeBgrColor(std::uint8_t(xc.red >> 8), std::uint8_t(xc.green >> 8), std::uint8_t(xc.blue >> 8));
-    }
+        return false;
+    for (int y = 0; y < part.height(); ++y)
+        for (int x = 0; x < part.width(); ++x)
+            out.SetPixel(part.x() - rect.x() + x, part.y() - rect.y() + y,
+                         ToColor32(ColorOf(dpy, image, x, y)));
     XDestroyImage(image);
-    return color;
+    return true;
+}
+
+std::optional<QPoint> TX11ScreenPixels::PointerDevicePixel()
+{
+    if (!Open())
+        return std::nullopt;
+    auto* dpy = static_cast<Display*>(display_);
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, winX = 0, winY = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &child, &rootX, &rootY, &winX, &winY, &mask))
+        return std::nullopt;  // on another screen of the display
+    return QPoint(rootX, rootY);
+}
+
+bool TX11ScreenPixels::WarpPointer(const QPoint& device)
+{
+    if (!Open())
+        return false;
+    auto* dpy = static_cast<Display*>(display_);
+    XWarpPointer(dpy, None, DefaultRootWindow(dpy), 0, 0, 0, 0, device.x(), device.y());
+    XFlush(dpy);
+    return true;
 }
 
 }  // namespace huebench

@@ -11,6 +11,13 @@ public:
     bool Open() override;
     void Close() override;
     std::optional<BgrColor> PixelAt(const QPointF& globalPos) override;
+    std::optional<QPoint> DevicePixel(const QPointF& globalPos) override { return ToDevicePixel(globalPos); }
+    QPointF DeviceToGlobal(const QPoint& device) override;
+    QRect DeviceDesktop() override;
+    std::optional<BgrColor> PixelAtDevice(const QPoint& device) override;
+    bool ReadDeviceArea(const QRect& rect, TBitmap32& out) override;
+    bool WarpPointer(const QPoint& device) override;
+    std::optional<QPoint> PointerDevicePixel() override;
 
     // The device pixel of the root window under a point in Qt's global coordinates: each screen
     // keeps its native top-left and scales its content by its device pixel ratio.

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/pipette.h"
 #include "app/select_color_page.h"
+#include "controls/magnifier.h"
 #include "controls/my_button.h"
 #include "controls/my_tabs.h"
 #include "support/fake_platform.h"
@@ -19,6 +20,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 using namespace huebench;
 
@@ -523,6 +525,93 @@ private slots:
         // The fields work again.
         SetField(Edit(*f, "Edit_R"), QStringLiteral("5"));
         QCOMPARE(Page(*f).ColorDrawer().R, 5);
+    }
+
+    // A screen whose every pixel tells where it is: red = x, green = y (low bytes), blue 0x40.
+    static std::optional<BgrColor> PositionColor(const QPointF& p)
+    {
+        const int x = int(std::floor(p.x())), y = int(std::floor(p.y()));
+        return MakeBgrColor(std::uint8_t(x), std::uint8_t(y), 0x40);
+    }
+
+    void MagnifierShowsThePixelsAroundThePickWithTheCentreFramed()
+    {
+        screen.Color = PositionColor;
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        TPipette& pipette = Page(*f).Pipette();
+        QTest::mousePress(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        const QPointF at = Outside(*f) + QPointF(0.25, 0.25);
+        MoveButton(*f, at);
+        const int x = int(std::floor(at.x())), y = int(std::floor(at.y()));
+        QCOMPARE(Page(*f).CurrentColor(), *PositionColor(at));
+        TMagnifier* magnifier = pipette.Magnifier();
+        QVERIFY(magnifier && magnifier->isVisible());
+        QCOMPARE(magnifier->Zoom(), 8);
+        const TBitmap32& picture = magnifier->Picture();
+        QCOMPARE(picture.Width(), 15 * 8);
+        // Block (col, row) shows the screen pixel (x - 7 + col, y - 7 + row); the centre is the pick.
+        auto block = [&](int col, int row) { return picture.Pixel(col * 8 + 4, row * 8 + 4); };
+        QCOMPARE(block(7, 7), ToColor32(*PositionColor(at)));
+        QCOMPARE(block(8, 7), ToColor32(MakeBgrColor(std::uint8_t(x + 1), std::uint8_t(y), 0x40)));
+        QCOMPARE(block(0, 0), ToColor32(MakeBgrColor(std::uint8_t(x - 7), std::uint8_t(y - 7), 0x40)));
+        // The frame sits just outside the centre block, in a color that stands out against it.
+        QCOMPARE(picture.Pixel(7 * 8 - 1, 7 * 8 + 4), MagnifierFrameColor(block(7, 7)));
+        QCOMPARE(magnifier->Text(), ColorCombo(*f)->currentText());
+        // Beside the pointer, not over it.
+        QVERIFY(!magnifier->frameGeometry().contains(at.toPoint()));
+
+        // The wheel magnifies more (fewer pixels, bigger blocks) and less, within 4..16.
+        QWheelEvent wheel(QPointF(), at, QPoint(), QPoint(0, 120), Qt::LeftButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Button(*f, "Button_Drag"), &wheel);
+        QCOMPARE(pipette.MagnifierZoom(), 9);
+        QCOMPARE(magnifier->Picture().Width(), MagnifierPixelCount(9) * 9);
+        for (int i = 0; i < 20; ++i)
+            pipette.ZoomMagnifier(1);
+        QCOMPARE(pipette.MagnifierZoom(), 16);
+
+        // The arrow keys move the pick by one device pixel, ten with Shift; the colors follow.
+        QTest::keyClick(f.get(), Qt::Key_Right);
+        QCOMPARE(pipette.PickedDevicePixel(), QPoint(x + 1, y));
+        QCOMPARE(Page(*f).CurrentColor(), MakeBgrColor(std::uint8_t(x + 1), std::uint8_t(y), 0x40));
+        QTest::keyClick(f.get(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(f.get(), Qt::Key_Left);
+        QTest::keyClick(f.get(), Qt::Key_Left);
+        QCOMPARE(pipette.PickedDevicePixel(), QPoint(x - 1, y + 10));
+        const BgrColor nudged = MakeBgrColor(std::uint8_t(x - 1), std::uint8_t(y + 10), 0x40);
+        QCOMPARE(Page(*f).CurrentColor(), nudged);
+        QCOMPARE(ToColor32(nudged), magnifier->Picture().Pixel(3 * 16 + 8, 3 * 16 + 8));
+        QVERIFY(pipette.IsPicking());
+
+        // The release takes the nudged pixel; the magnifier goes.
+        QTest::mouseRelease(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        QVERIFY(!magnifier->isVisible());
+        QCOMPARE(Page(*f).CurrentColor(), nudged);
+        QCOMPARE(Page(*f).ColorDrawer().R, int(RedOf(nudged)));
+    }
+
+    void MagnifierSettingTurnsItOff()
+    {
+        {
+            auto f = MakeForm();
+            auto* box = f->findChild<QCheckBox*>(QStringLiteral("CheckBox_ShowMagnifier"));
+            QVERIFY(box);
+            QVERIFY(box->isChecked());
+            box->setChecked(false);
+            QTest::mousePress(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+            MoveButton(*f, Outside(*f));
+            QCOMPARE(Page(*f).CurrentColor(), kPicked);
+            QVERIFY(!Page(*f).Pipette().Magnifier());
+            QCOMPARE(screen.Reads, 1);  // one pixel a move without the magnifier
+            QTest::mouseRelease(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+        }
+        QSettings check(iniPath, QSettings::IniFormat);
+        QCOMPARE(check.value(QStringLiteral("Settings/ShowMagnifier")).toString(), QStringLiteral("0"));
+        auto f = MakeForm();
+        QVERIFY(!f->findChild<QCheckBox*>(QStringLiteral("CheckBox_ShowMagnifier"))->isChecked());
+        QVERIFY(!Page(*f).Pipette().ShowMagnifier());
     }
 
     void PickBackOverTheWindowKeepsTheDrawerColor()
