@@ -145,7 +145,7 @@ void TSettingsPage::CreateOptions()
          &TSettingsPage::CheckBox_HandlePrintScreenChange},
         {&CheckBox_CaptureAlpha, "CheckBox_CaptureAlpha", "Capture transparency", 32, 264,
          &TSettingsPage::CheckBox_CaptureAlphaChange},
-        {&CheckBox_ShowMagnifier, "CheckBox_ShowMagnifier", "Show magnifier", 16, 294,
+        {&CheckBox_ShowMagnifier, "CheckBox_ShowMagnifier", "Show magnifier", 330, 174,
          &TSettingsPage::CheckBox_ShowMagnifierChange},
     };
     for (const auto& b : boxes) {
