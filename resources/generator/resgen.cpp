@@ -580,14 +580,16 @@ int main(int argc, char** argv)
         ok &= WriteFile(out + "/images/" + QString::fromStdString(e.Name) + "." + ext, e.Bytes);
     }
 
-    // The application icon: the icon set and the four-image icon file of the executable.
+    // The application icon: the hicolor theme's usual sizes, and the four-image icon file of the
+    // executable.
     QList<IconImage> mainIcon;
-    for (int size : {256, 48, 32, 16}) {
+    for (int size : {256, 128, 64, 48, 32, 24, 22, 16}) {
         const QImage img = AppIcon(size);
         const QString dir = out + QString("/icons/hicolor/%1x%1/apps").arg(size);
         QDir().mkpath(dir);
         ok &= WriteFile(dir + "/huebench.png", PngBytes(img));
-        mainIcon.append(IconImage{img, 32, size == 256, 0, 0});
+        if (size == 256 || size == 48 || size == 32 || size == 16)
+            mainIcon.append(IconImage{img, 32, size == 256, 0, 0});
     }
     ok &= WriteFile(out + "/huebench.ico", IconFile(mainIcon, 1));
     ok &= WriteFile(out + "/embedded_data.cpp", DataSource(entries));

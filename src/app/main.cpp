@@ -1,6 +1,7 @@
 #include "app/english_translation.h"
 #include "app/main_window.h"
 #include "controls/my_hint.h"
+#include "huebench_version.h"
 #include "platform/platform_factory.h"
 
 #include <QApplication>
@@ -9,6 +10,11 @@
 
 int main(int argc, char** argv)
 {
+    // Answered before Qt starts, so it works without a display.
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("huebench %s\n", HUEBENCH_VERSION);
+        return 0;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Huebench"));
     // Closing the window only hides it; the program ends through "Exit".

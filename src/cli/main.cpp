@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "cli/commands.h"
+#include "huebench_version.h"
 
 namespace {
 
@@ -34,7 +35,9 @@ const Command kCommands[] = {
 
 void PrintHelp(std::FILE* out)
 {
-    std::fputs("usage: huebench-cli COMMAND [ARGS]\n\ncommands:\n", out);
+    std::fputs("usage: huebench-cli COMMAND [ARGS]\n"
+               "       huebench-cli --help | --version\n\ncommands:\n",
+               out);
     for (const Command& c : kCommands)
         std::fprintf(out, "  %s\n\n", c.usage);
 }
@@ -50,6 +53,10 @@ int main(int argc, char** argv)
     if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
         std::strcmp(argv[1], "help") == 0) {
         PrintHelp(stdout);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("huebench-cli %s\n", HUEBENCH_VERSION);
         return 0;
     }
     for (const Command& c : kCommands)

@@ -45,10 +45,19 @@ fs::path IniFileBesideExecutable(const fs::path& executable)
     return p;
 }
 
+bool IsInstalledCopy(const fs::path& executable)
+{
+    // A system install cannot put the marker beside /usr/bin/huebench, so it also counts in the
+    // data folder that belongs to that executable.
+    const fs::path dir = executable.parent_path();
+    std::error_code ec;
+    return fs::exists(dir / InstalledMarkerName, ec) ||
+           fs::exists(dir / ".." / "share" / "huebench" / InstalledMarkerName, ec);
+}
+
 TSettingsLocation ChooseSettingsLocation(const fs::path& executable)
 {
-    std::error_code ec;
-    if (fs::exists(executable.parent_path() / InstalledMarkerName, ec))
+    if (IsInstalledCopy(executable))
         return {true, RegistryKeyName};
     return {false, IniFileBesideExecutable(executable).string()};
 }

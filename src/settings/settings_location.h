@@ -27,6 +27,10 @@ std::filesystem::path PerUserSettingsFile(const TUserDirs& dirs);
 // The portable INI file: the executable's path with its extension replaced by ".ini".
 std::filesystem::path IniFileBesideExecutable(const std::filesystem::path& executable);
 
+// True when the marker lies beside the executable or in its installed data folder
+// (<prefix>/share/huebench beside <prefix>/bin).
+bool IsInstalledCopy(const std::filesystem::path& executable);
+
 struct TSettingsLocation {
     bool Registry = false;  // the per-user store
     std::string Name;       // the registry key, or the INI file's path

@@ -94,6 +94,29 @@ TEST(SettingsLocation, MarkerSelectsThePerUserStore)
     EXPECT_EQ(store->ReadInteger("Trim", "Color", 0), 2);
 }
 
+TEST(SettingsLocation, MarkerCountsBesideTheExecutableOrInItsInstalledDataFolder)
+{
+    struct Case {
+        const char* Marker;  // relative to the prefix; the executable is <prefix>/bin/huebench
+        bool Installed;
+    };
+    const Case cases[] = {
+        {"bin/installed.dat", true},
+        {"share/huebench/installed.dat", true},
+        {"bin/share/huebench/installed.dat", false},
+        {"share/other/installed.dat", false},
+        {"installed.dat", false},
+    };
+    for (const Case& c : cases) {
+        TTempFolder dir;
+        const fs::path prefix = dir / "usr";
+        fs::create_directories(prefix / "bin");
+        fs::create_directories((prefix / c.Marker).parent_path());
+        WriteBytes(prefix / c.Marker, "");
+        EXPECT_EQ(ChooseSettingsLocation(prefix / "bin/huebench").Registry, c.Installed) << c.Marker;
+    }
+}
+
 TEST(SettingsLocation, NoHomeFolderGivesDefaultsAndFailedWrites)
 {
     TMyIniFile store(std::make_unique<TIniFileStore>(PerUserSettingsFile({"", ""})));
