@@ -3,8 +3,10 @@
 #include "controls/my_hint.h"
 #include "huebench_version.h"
 #include "platform/platform_factory.h"
+#include "system/instance_channel.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
@@ -28,12 +30,37 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "huebench: cannot write %s: %s\n", argv[2], error.toLocal8Bit().constData());
         return 1;
     }
+    // --capture screen|area and --pick go to the program already running on this display, so a
+    // desktop shortcut can call them; without one this start becomes the program and runs them.
+    const huebench::TCommandLineAction action = huebench::ParseActionArguments(app.arguments().mid(1));
+    if (!action.Error.isEmpty()) {
+        std::fprintf(stderr, "huebench: %s\n", qPrintable(action.Error));
+        return 2;
+    }
+    huebench::TInstanceServer instanceServer;
+    QString instanceError;
+    switch (huebench::StartOrHandOver(huebench::InstanceSocketName(), action.Command, instanceServer,
+                                      &instanceError)) {
+    case huebench::TStartRole::HandedOver:
+        return 0;
+    case huebench::TStartRole::Failed:
+        std::fprintf(stderr, "huebench: %s\n", qPrintable(instanceError));
+        return 1;
+    case huebench::TStartRole::Primary:
+        if (!instanceError.isEmpty() && action.Command != huebench::TInstanceCommand::None)
+            std::fprintf(stderr, "huebench: %s\n", qPrintable(instanceError));
+        break;
+    }
     // The desktop backend is chosen once here and outlives the window.
     const std::unique_ptr<huebench::TPlatform> platform = huebench::CreatePlatformFromEnvironment();
     huebench::TForm_Main form(*platform);
     QObject::connect(&form, &huebench::TForm_Main::ExitConfirmed, &app, &QApplication::quit,
                      Qt::QueuedConnection);
+    QObject::connect(&instanceServer, &huebench::TInstanceServer::CommandReceived, &form,
+                     &huebench::TForm_Main::RunInstanceCommand);
     if (form.ShowMainFormOnStart())
         form.show();
+    if (action.Command != huebench::TInstanceCommand::None)
+        QTimer::singleShot(0, &form, [&form, &action] { form.RunInstanceCommand(action.Command); });
     return app.exec();
 }

@@ -222,12 +222,15 @@ void TForm_Main::CreateGlobalKeys()
     page_EditImage_->ConfirmDiscardChanges = [this](const QString& msg) {
         return ConfirmDiscardChanges(msg);
     };
+    ConnectPortal();
 }
 
 void TForm_Main::ApplyHookOptions()
 {
-    globalKeyHook_->SetHandleCopyColor(page_Settings_->HandleCopyColor());
-    globalKeyHook_->SetHandlePrintScreen(page_Settings_->HandlePrintScreen());
+    // The stored options stay as they are for the next X11 session; here they cannot work.
+    const bool keysPossible = platform_.GlobalKeysUnavailableReason().isEmpty();
+    globalKeyHook_->SetHandleCopyColor(keysPossible && page_Settings_->HandleCopyColor());
+    globalKeyHook_->SetHandlePrintScreen(keysPossible && page_Settings_->HandlePrintScreen());
     globalKeyHook_->CaptureAlpha = page_Settings_->CaptureAlpha();
 }
 
@@ -369,7 +372,8 @@ void TForm_Main::ProcessCommandLine()
     static const QStringList switches = {QStringLiteral("-h"), QStringLiteral("/h"),
                                          QStringLiteral("-hidden"), QStringLiteral("/hidden"),
                                          QStringLiteral("--hidden")};
-    for (const QString& arg : platform_.Arguments()) {
+    // The action switches (--capture, --pick) are the program start's business, not file names.
+    for (const QString& arg : ParseActionArguments(platform_.Arguments()).Rest) {
         if (switches.contains(AsciiLower(arg))) {
             startHidden_ = true;
             continue;

@@ -3,6 +3,7 @@
 // with the pages, the tray icon and its menu, the settings store and the program's message dialog,
 // and runs the start-up order, the command line, close and exit, and the translation file.
 #include "controls/screen_cursors.h"
+#include "system/instance_channel.h"
 
 #include <QMainWindow>
 #include <QMessageBox>
@@ -29,6 +30,7 @@ class TSelectColorPage;
 class TSettingsPage;
 class TSystemColors;
 class TTranslation;
+struct TPortalResult;
 
 class TForm_Main : public QMainWindow {
     Q_OBJECT
@@ -45,6 +47,9 @@ public:
     QString CommandLineFile() const { return commandLineFile_; }
 
     void ActivateMainWindow();
+    // An action from the command line or handed over by another start: a screenshot of the whole
+    // screen, of the focused window, or a pick.
+    void RunInstanceCommand(TInstanceCommand command);
     QMessageBox::StandardButton ShowMessageDialog(const QString& Msg, QMessageBox::Icon DlgType,
                                                   QMessageBox::StandardButtons Buttons);
     // True means go ahead (nothing unsaved, or the user agreed to lose it).
@@ -121,6 +126,7 @@ private:
     void CreateGlobalKeys();
     void InstallKeyPreview();
     void ApplyHookOptions();
+    void ConnectPortal();
     void CreateTray();
     void ShowTray();
     void ReadSettings();
@@ -129,6 +135,7 @@ private:
     void LoadLanguageStrings();
     void ProcessCommandLine();
     void SetStayOnTop(bool on);
+    void PortalFinished(const TPortalResult& result, bool pick);
 
     TPlatform& platform_;
     std::unique_ptr<TSystemColors> systemColors_;

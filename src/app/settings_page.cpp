@@ -53,6 +53,27 @@ TSettingsPage::TSettingsPage(TPlatform& platform, QWidget* parent) : QWidget(par
     setObjectName(QStringLiteral("Page_Settings"));
     CreateHeader();
     CreateOptions();
+    ShowGlobalKeysLimit();
+}
+
+void TSettingsPage::ShowGlobalKeysLimit()
+{
+    // Where the desktop keeps its keys to itself (Wayland) the two options cannot work; they stay
+    // visible, disabled, with the reason under the options.
+    const QString reason = platform_.GlobalKeysUnavailableReason();
+    if (reason.isEmpty())
+        return;
+    int bottom = 0;
+    for (QCheckBox* box : {CheckBox_HandleCopyColor, CheckBox_HandlePrintScreen, CheckBox_CaptureAlpha}) {
+        box->setEnabled(false);
+        box->setToolTip(reason);
+    }
+    for (const QCheckBox* box : findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly))
+        bottom = std::max(bottom, box->geometry().bottom());
+    Label_GlobalKeysUnavailable = new QLabel(reason, this);
+    Label_GlobalKeysUnavailable->setObjectName(QStringLiteral("Label_GlobalKeysUnavailable"));
+    Label_GlobalKeysUnavailable->adjustSize();
+    Label_GlobalKeysUnavailable->move(16, bottom + 6);
 }
 
 void TSettingsPage::CreateHeader()
@@ -367,7 +388,7 @@ void TSettingsPage::CheckBox_HandleCopyColorChange(bool checked)
 
 void TSettingsPage::CheckBox_HandlePrintScreenChange(bool checked)
 {
-    CheckBox_CaptureAlpha->setEnabled(checked);
+    CheckBox_CaptureAlpha->setEnabled(checked && CheckBox_HandlePrintScreen->isEnabled());
     if (OnHookOptionsChange)
         OnHookOptionsChange();
     WriteSetting(settings::HandlePrintScreen, checked);

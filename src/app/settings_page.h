@@ -69,6 +69,7 @@ protected:
 private:
     void CreateHeader();
     void CreateOptions();
+    void ShowGlobalKeysLimit();
     void CheckBox_AutoStartupChange(bool checked);
     void CheckBox_StayOnTopChange(bool checked);
     void CheckBox_ColorInUpperCaseChange(bool checked);
@@ -102,6 +103,7 @@ private:
     QCheckBox* CheckBox_HandlePrintScreen = nullptr;
     QCheckBox* CheckBox_CaptureAlpha = nullptr;
     QCheckBox* CheckBox_ShowMagnifier = nullptr;
+    QLabel* Label_GlobalKeysUnavailable = nullptr;  // only where the global keys cannot work
 };
 
 }  // namespace huebench

@@ -15,6 +15,7 @@ namespace huebench {
 class TKeySource;
 class TScreenPixels;
 class TScreenSource;
+class TScreenshotPortal;
 
 class TPlatform {
 public:
@@ -46,6 +47,12 @@ public:
     // Every key of the desktop, for the global keys; and the screen and windows, for screenshots.
     virtual TKeySource& KeySource() = 0;
     virtual TScreenSource& ScreenSource() = 0;
+    // Where the screen cannot be read directly (Wayland), screenshots and picks are asked of the
+    // desktop portal; null where they are not.
+    virtual TScreenshotPortal* ScreenshotPortal() { return nullptr; }
+    // Why the global keys (Ctrl+C+C, the PrintScreen takeover) cannot work in this session; empty
+    // when they can.
+    virtual QString GlobalKeysUnavailableReason() const { return {}; }
 };
 
 }  // namespace huebench

@@ -107,6 +107,20 @@ void TGlobalKeys::CaptureScreen(bool FullScreen)
         CapturedImage.reset();
         captureError_ = QString::fromLocal8Bit(e.what());
     }
+    StartDelivery();
+}
+
+void TGlobalKeys::DeliverCapture(TBitmap32 image, bool withAlpha)
+{
+    CaptureBusy = true;
+    captureError_.clear();
+    CapturedImage = std::move(image);
+    CapturedWithAlpha = withAlpha;
+    StartDelivery();
+}
+
+void TGlobalKeys::StartDelivery()
+{
     if (!DeliveryTimer) {
         DeliveryTimer = new QTimer(this);
         DeliveryTimer->setInterval(50);

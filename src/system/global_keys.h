@@ -63,6 +63,8 @@ public:
     // One key event from the key source; true when it is to be swallowed.
     bool KeyboardHookProc(bool down, TVirtualKey vk);
     void CaptureScreen(bool FullScreen) override;
+    // A screenshot made elsewhere (the desktop portal) takes the same way to the editor.
+    void DeliverCapture(TBitmap32 image, bool withAlpha);
     void DeliveryTimerTick();
     const TKeyHookState& HookState() const { return state_; }
 
@@ -72,6 +74,7 @@ public:
     std::function<void()> WaitWithMessages;
 
 private:
+    void StartDelivery();
     void UpdateHook();
     void InstallHook();
     void RemoveHook();

@@ -126,6 +126,11 @@ public:
     TScreenPixels& ScreenPixels() override { return screen; }
     TKeySource& KeySource() override { return keys; }
     TScreenSource& ScreenSource() override { return capture; }
+    // A Wayland session: the portal to ask, and why the global keys cannot work.
+    TScreenshotPortal* portal = nullptr;
+    QString keysUnavailable;
+    TScreenshotPortal* ScreenshotPortal() override { return portal; }
+    QString GlobalKeysUnavailableReason() const override { return keysUnavailable; }
 };
 
 }  // namespace huebench

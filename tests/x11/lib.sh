@@ -6,6 +6,8 @@ if [ -z "${HUEBENCH_XVFB:-}" ]; then
 fi
 
 : "${HUEBENCH_BIN:?HUEBENCH_BIN must name the folder of the built binaries}"
+# These scripts test an X11 session, even when run from a Wayland desktop.
+unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 X11_TEST_NAME=$(basename "$0" .sh)
 X11_WORK=$(mktemp -d)
 HUEBENCH_PIDS=()

@@ -1,0 +1,239 @@
+#include "system/instance_channel.h"
+
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTimer>
+#include <unistd.h>
+
+namespace huebench {
+
+namespace {
+
+constexpr char kGreeting[] = "huebench 1 ";
+// Longer lines are not ours; the connection is dropped before it can grow.
+constexpr qsizetype kMaxLine = 64;
+// A client that connects and sends nothing is dropped after this long.
+constexpr int kIdleMs = 5000;
+
+QString LockPath(const QString& name)
+{
+    if (name.contains(QLatin1Char('/')))
+        return name + QStringLiteral(".lock");
+    return QDir(QDir::tempPath()).filePath(name + QStringLiteral(".lock"));
+}
+
+}  // namespace
+
+TCommandLineAction ParseActionArguments(const QStringList& args)
+{
+    TCommandLineAction action;
+    auto set = [&action](TInstanceCommand command, const QString& text) {
+        if (action.Command != TInstanceCommand::None && action.Command != command)
+            action.Error = QStringLiteral("only one of --capture and --pick can be given (%1)").arg(text);
+        else
+            action.Command = command;
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--pick")) {
+            set(TInstanceCommand::Pick, arg);
+        } else if (arg == QLatin1String("--capture") || arg.startsWith(QLatin1String("--capture="))) {
+            QString kind;
+            if (arg == QLatin1String("--capture")) {
+                if (i + 1 < args.size())
+                    kind = args[++i];
+            } else {
+                kind = arg.mid(10);
+            }
+            if (kind == QLatin1String("screen"))
+                set(TInstanceCommand::CaptureScreen, arg);
+            else if (kind == QLatin1String("area"))
+                set(TInstanceCommand::CaptureArea, arg);
+            else
+                action.Error = QStringLiteral("--capture takes \"screen\" or \"area\", not \"%1\"").arg(kind);
+        } else {
+            action.Rest << arg;
+        }
+    }
+    return action;
+}
+
+QString CommandVerb(TInstanceCommand command)
+{
+    switch (command) {
+    case TInstanceCommand::CaptureScreen:
+        return QStringLiteral("capture-screen");
+    case TInstanceCommand::CaptureArea:
+        return QStringLiteral("capture-area");
+    case TInstanceCommand::Pick:
+        return QStringLiteral("pick");
+    case TInstanceCommand::None:
+        break;
+    }
+    return {};
+}
+
+TInstanceCommand ParseCommandLine(const QByteArray& line)
+{
+    if (!line.startsWith(kGreeting))
+        return TInstanceCommand::None;
+    const QByteArray verb = line.mid(qsizetype(sizeof(kGreeting) - 1));
+    for (TInstanceCommand c :
+         {TInstanceCommand::CaptureScreen, TInstanceCommand::CaptureArea, TInstanceCommand::Pick}) {
+        if (verb == CommandVerb(c).toLatin1())
+            return c;
+    }
+    return TInstanceCommand::None;
+}
+
+QString InstanceSocketName()
+{
+    // One program per display: a program on another display could not show its window on this one.
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("DISPLAY");
+    QString safe;
+    for (QChar c : display)
+        safe += c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('.') ? c : QLatin1Char('_');
+    const QString file =
+        QStringLiteral("huebench-%1.socket").arg(safe.isEmpty() ? QStringLiteral("none") : safe);
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QDir(runtime).exists())
+        return QDir(runtime).filePath(file);
+    return QStringLiteral("huebench-%1-%2").arg(::getuid()).arg(file);
+}
+
+TInstanceServer::TInstanceServer(QObject* parent) : QObject(parent)
+{
+    qRegisterMetaType<TInstanceCommand>();
+}
+
+TInstanceServer::~TInstanceServer() = default;
+
+bool TInstanceServer::IsListening() const
+{
+    return server_ && server_->isListening();
+}
+
+QString TInstanceServer::Name() const
+{
+    return server_ ? server_->fullServerName() : QString();
+}
+
+bool TInstanceServer::Listen(const QString& name)
+{
+    if (IsListening())
+        return true;
+    if (!server_) {
+        server_ = new QLocalServer(this);
+        // Only this user may hand actions to the program.
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(server_, &QLocalServer::newConnection, this, &TInstanceServer::AcceptConnection);
+    }
+    // Listening would replace a live program's socket file (Qt renames its new socket into
+    // place), so a program that answers keeps its name.
+    if (InstanceRunning(name))
+        return false;
+    if (server_->listen(name))
+        return true;
+    if (server_->serverError() != QAbstractSocket::AddressInUseError)
+        return false;
+    // The socket of a program that ended without closing it.
+    QLocalServer::removeServer(name);
+    return server_->listen(name);
+}
+
+void TInstanceServer::AcceptConnection()
+{
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { ReadClient(socket); });
+        QTimer::singleShot(kIdleMs, socket, [socket] { socket->abort(); });
+    }
+}
+
+void TInstanceServer::ReadClient(QLocalSocket* socket)
+{
+    if (socket->property("answered").toBool()) {
+        socket->readAll();
+        return;
+    }
+    if (!socket->canReadLine()) {
+        if (socket->bytesAvailable() > kMaxLine)
+            socket->abort();
+        return;
+    }
+    QByteArray line = socket->readLine(kMaxLine + 1);
+    if (!line.endsWith('\n')) {
+        socket->abort();
+        return;
+    }
+    line.chop(1);
+    const TInstanceCommand command = ParseCommandLine(line);
+    socket->setProperty("answered", true);
+    socket->write(command == TInstanceCommand::None ? "error\n" : "ok\n");
+    socket->disconnectFromServer();
+    if (command != TInstanceCommand::None)
+        emit CommandReceived(command);
+}
+
+TSendResult SendInstanceCommand(const QString& name, TInstanceCommand command, int timeoutMs)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(1000))
+        return TSendResult::NotRunning;
+    socket.write(QByteArray(kGreeting) + CommandVerb(command).toLatin1() + '\n');
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return TSendResult::NoAnswer;
+    // The running program may still be starting; it answers once its event loop runs.
+    QByteArray answer;
+    while (!answer.contains('\n') && answer.size() <= kMaxLine) {
+        if (!socket.bytesAvailable() && !socket.waitForReadyRead(timeoutMs))
+            break;
+        answer += socket.readAll();
+    }
+    return answer == "ok\n" ? TSendResult::Delivered : TSendResult::NoAnswer;
+}
+
+bool InstanceRunning(const QString& name)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    const bool connected = socket.waitForConnected(1000);
+    socket.abort();
+    return connected;
+}
+
+TStartRole StartOrHandOver(const QString& name, TInstanceCommand command, TInstanceServer& server,
+                           QString* error)
+{
+    // Two starts at once: the second waits until the first listens, then hands its command over.
+    QLockFile lock(LockPath(name));
+    const bool locked = lock.tryLock(15000);
+    if (command != TInstanceCommand::None) {
+        switch (SendInstanceCommand(name, command)) {
+        case TSendResult::Delivered:
+            return TStartRole::HandedOver;
+        case TSendResult::NoAnswer:
+            if (error)
+                *error = QStringLiteral("the running program at %1 did not take the command").arg(name);
+            return TStartRole::Failed;
+        case TSendResult::NotRunning:
+            break;
+        }
+    }
+    if (!server.Listen(name) && error) {
+        if (InstanceRunning(name))
+            *error = QStringLiteral("another program already takes the commands at %1").arg(name);
+        else
+            *error = QStringLiteral("cannot %1 %2; commands will not reach this program")
+                         .arg(locked ? QStringLiteral("listen on") : QStringLiteral("lock"), name);
+    }
+    return TStartRole::Primary;
+}
+
+}  // namespace huebench
