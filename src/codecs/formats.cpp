@@ -11,6 +11,7 @@
 #include "codecs/fmt_tga.h"
 #include "codecs/gif_writer.h"
 #include "codecs/jpeg2000.h"
+#include "codecs/mng_reader.h"
 #include "codecs/qt_codecs.h"
 
 #include <algorithm>

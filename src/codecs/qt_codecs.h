@@ -14,8 +14,6 @@ bool SniffJpeg(std::span<const std::uint8_t> data);
 bool DecodeJpeg(std::span<const std::uint8_t> data, TImageRecord& out);
 bool SniffPng(std::span<const std::uint8_t> data);
 bool DecodePng(std::span<const std::uint8_t> data, TImageRecord& out);
-bool SniffMng(std::span<const std::uint8_t> data);
-bool DecodeMng(std::span<const std::uint8_t> data, TImageRecord& out);
 bool SniffGif(std::span<const std::uint8_t> data);
 bool DecodeGif(std::span<const std::uint8_t> data, TImageRecord& out);
 bool SniffPbm(std::span<const std::uint8_t> data);

@@ -1,0 +1,107 @@
+// The main window's settings and language: reading the settings at start, placing the window,
+// and loading and applying a translation (at start and on a choice in the Settings page).
+#include "app/convert_image_page.h"
+#include "app/main_window.h"
+#include "app/pipette.h"
+#include "app/resource_strings.h"
+#include "app/select_color_page.h"
+#include "app/settings_page.h"
+#include "controls/my_tabs.h"
+#include "l10n/translate.h"
+#include "platform/platform.h"
+#include "settings/settings_keys.h"
+#include "settings/settings_location.h"
+#include "settings/translation.h"
+
+namespace huebench {
+
+void TForm_Main::ReadSettings()
+{
+    loadingSettings_ = true;
+    struct TClearLoading {
+        bool& Flag;
+        ~TClearLoading() { Flag = false; }
+    } clearLoading{loadingSettings_};
+
+    page_Settings_->LoadSettings(*settingsStore_);
+    // The letter case applies whether or not loading the box changed it.
+    page_SelectColor_->SetColorInUpperCase(page_Settings_->ColorInUpperCase());
+    page_SelectColor_->LoadSettings(*settingsStore_);
+    page_SelectColor_->Pipette().SetShowMagnifier(page_Settings_->ShowMagnifier());
+    PlaceWindow();
+    page_EditImage_->LoadSettings(*settingsStore_);
+    languageFile_ = page_Settings_->StoredLanguage();
+}
+
+void TForm_Main::PlaceWindow()
+{
+    const QRect frame = frameGeometry();
+    const int w = frame.width();
+    const int h = frame.height();
+    const QRect desktop = platform_.VirtualDesktop();
+    const QRect monitor = platform_.MonitorAt(frame.center());
+    const int defaultLeft = monitor.left() + (monitor.width() - width()) / 2;
+    const int defaultTop = monitor.top() + (monitor.height() - height()) / 2;
+    // QRect's right() and bottom() are the last pixel; the edges past the desktop are one further.
+    const int desktopRight = desktop.left() + desktop.width();
+    const int desktopBottom = desktop.top() + desktop.height();
+
+    const TMyIniFile& s = *settingsStore_;
+    int left = s.ReadInteger(settings::PositionLeft.Section, settings::PositionLeft.Key, defaultLeft);
+    if (left < desktop.left())
+        left = desktop.left();
+    else if (left > desktopRight - w)
+        left = desktopRight - w;
+    int top = s.ReadInteger(settings::PositionTop.Section, settings::PositionTop.Key, defaultTop);
+    if (top < desktop.top())
+        top = desktop.top();
+    else if (top > desktopBottom - h)
+        top = desktopBottom - h;
+    move(left, top);
+}
+
+void TForm_Main::LoadTranslation()
+{
+    const auto folders = TranslationFolders(platform_.ExecutablePath().toStdString());
+    const std::string chosen =
+        ChooseLanguageFile(languageFile_.toStdString(), LocaleCodesFromName(UserMessagesLocale()), folders);
+    languageFile_ = QString::fromStdString(chosen);
+    LoadLanguageStrings();
+    ApplyLanguage();
+}
+
+void TForm_Main::LoadLanguageStrings()
+{
+    const auto folders = TranslationFolders(platform_.ExecutablePath().toStdString());
+    std::optional<TTranslation> loaded;
+    if (const auto path = FindLanguageFile(folders, languageFile_.toStdString()))
+        loaded = TTranslation::Load(*path);
+    // Without the file (not even the English one) the texts stay as they are.
+    *languageStrings_ = loaded ? std::move(*loaded) : TTranslation();
+    SetActiveTranslation(*languageStrings_);
+}
+
+void TForm_Main::ApplyLanguage()
+{
+    const TTranslation& strings = *languageStrings_;
+    TranslateResourceStrings(strings);
+    TranslateComponent(this, strings);
+    page_EditImage_->ApplyLanguage();
+    static const char* const tabNames[] = {"main.tab_selectcolor", "main.tab_convertimage",
+                                           "main.tab_settings"};
+    for (int i = 0; i < 3; ++i)
+        tabStrip_->SetTabCaption(i, ResourceString(tabNames[i]));
+    page_Settings_->ApplyLanguage(strings);
+    setWindowTitle(QStringLiteral("Huebench"));
+}
+
+void TForm_Main::ComboBox_LanguageChange(const QString& fileName)
+{
+    if (SameLanguageFile(fileName.toStdString(), languageFile_.toStdString()))
+        return;
+    languageFile_ = fileName;
+    LoadLanguageStrings();
+    ApplyLanguage();
+}
+
+}  // namespace huebench
