@@ -64,3 +64,18 @@ capture_after() {
 main_window() { xdotool search --classname '^huebench$' 2>/dev/null | while read -r w; do
   [ "$(xprop -id "$w" WM_TRANSIENT_FOR 2>/dev/null | grep -c window)" = 0 ] && xdotool getwindowname "$w" 2>/dev/null |
     grep -qx Huebench && echo "$w"; done | head -n 1; }
+
+# pixel_at X Y: the screen's color at a device pixel, as #RRGGBB.
+pixel_at() {
+  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1
+}
+
+# wait_line REGEX: waits up to 5 s for a line of the program's standard error.
+wait_line() {
+  local i
+  for ((i = 0; i < 50; i++)); do
+    grep -q -- "$1" "$X11_WORK/stderr" && return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -5,9 +5,6 @@
 # key presses also reach the focused program (observed, not taken).
 source "$(dirname "$0")/lib.sh"
 
-pixel_at() {
-  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1
-}
 # The upper swatch of the Select Color page, in screen pixels.
 swatch() {
   local X Y

@@ -6,11 +6,6 @@
 source "$(dirname "$0")/lib.sh"
 export HUEBENCH_TRACE_EDITOR=1
 
-# pixel_at X Y: the screen's color at a pixel, as #RRGGBB.
-pixel_at() {
-  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1
-}
-
 # last_release: the editor's line for the last button release (waits for a new one).
 RELEASES=0
 last_release() {

@@ -6,21 +6,6 @@ source "$(dirname "$0")/lib.sh"
 command -v xsetroot >/dev/null || fail "xsetroot is missing (x11-xserver-utils)"
 export HUEBENCH_TRACE_PICK=1
 
-# pixel_at X Y: the screen's color at a device pixel, as #RRGGBB.
-pixel_at() {
-  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1
-}
-
-# wait_line REGEX: waits for a line of the program's trace.
-wait_line() {
-  local i
-  for ((i = 0; i < 50; i++)); do
-    grep -q -- "$1" "$X11_WORK/stderr" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 run_case() {
   local scale=$1 wid X Y line sx sy p
   export QT_SCALE_FACTOR=$scale

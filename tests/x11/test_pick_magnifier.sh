@@ -7,19 +7,6 @@ source "$(dirname "$0")/lib.sh"
 command -v xsetroot >/dev/null || fail "xsetroot is missing (x11-xserver-utils)"
 export HUEBENCH_TRACE_PICK=1
 
-pixel_at() {
-  import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1
-}
-
-wait_line() {
-  local i
-  for ((i = 0; i < 50; i++)); do
-    grep -q -- "$1" "$X11_WORK/stderr" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
 # A 16 x 16 tile with its top-left pixel set: red at every (16i, 16j), #123456 elsewhere.
 cat >"$X11_WORK/dot.xbm" <<'XBM'
 #define dot_width 16

@@ -2,6 +2,7 @@
 
 #include "imaging/draw.h"
 #include "platform/device_pixels.h"
+#include "platform/x11/x11_image.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -18,19 +19,6 @@ namespace {
 int IgnoreXError(Display*, XErrorEvent*)
 {
     return 0;
-}
-
-// A channel under a visual's mask, scaled to 8 bits.
-std::uint8_t Channel(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
-    int shift = 0;
-    while (!((mask >> shift) & 1))
-        ++shift;
-    const unsigned long max = mask >> shift;
-    const unsigned long v = (pixel & mask) >> shift;
-    return std::uint8_t(max == 255 ? v : (v * 255 + max / 2) / max);
 }
 
 }  // namespace
@@ -69,20 +57,6 @@ QRect DeviceGeometry(const QScreen* screen)
     const QRect g = screen->geometry();
     const double r = screen->devicePixelRatio();
     return {g.topLeft(), QSize(int(std::lround(g.width() * r)), int(std::lround(g.height() * r)))};
-}
-
-// The color of one pixel of an image read from the root window.
-BgrColor ColorOf(Display* dpy, XImage* image, int x, int y)
-{
-    const unsigned long pixel = XGetPixel(image, x, y);
-    if (image->red_mask && image->green_mask && image->blue_mask)
-        return MakeBgrColor(Channel(pixel, image->red_mask), Channel(pixel, image->green_mask),
-                            Channel(pixel, image->blue_mask));
-    // A palette visual: ask the colormap.
-    XColor xc{};
-    xc.pixel = pixel;
-    XQueryColor(dpy, DefaultColormap(dpy, DefaultScreen(dpy)), &xc);
-    return MakeBgrColor(std::uint8_t(xc.red >> 8), std::uint8_t(xc.green >> 8), std::uint8_t(xc.blue >> 8));
 }
 
 }  // namespace
@@ -151,10 +125,7 @@ bool TX11ScreenPixels::ReadDeviceArea(const QRect& rect, TBitmap32& out)
     XSetErrorHandler(previous);
     if (!image)
         return false;
-    for (int y = 0; y < part.height(); ++y)
-        for (int x = 0; x < part.width(); ++x)
-            out.SetPixel(part.x() - rect.x() + x, part.y() - rect.y() + y,
-                         ToColor32(ColorOf(dpy, image, x, y)));
+    CopyXImage(dpy, image, out, part.x() - rect.x(), part.y() - rect.y());
     XDestroyImage(image);
     return true;
 }

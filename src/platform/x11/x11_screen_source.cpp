@@ -1,6 +1,7 @@
 #include "platform/x11/x11_screen_source.h"
 
 #include "platform/x11/x11_error_trap.h"
+#include "platform/x11/x11_image.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -234,33 +235,7 @@ void TX11ScreenSource::CopyScreenArea(const TRect& area, TBitmap32& bitmap)
     }
     if (!image)
         throw TScreenError("Cannot read the screen.");
-    const int rs = std::countr_zero(image->red_mask), gs = std::countr_zero(image->green_mask),
-              bs = std::countr_zero(image->blue_mask);
-    const int rw = std::popcount(image->red_mask), gw = std::popcount(image->green_mask),
-              bw = std::popcount(image->blue_mask);
-    auto channel = [](unsigned long p, int shift, int width) -> TColor32 {
-        if (width == 0)
-            return 0;
-        const unsigned long v = (p >> shift) & ((1ul << width) - 1);
-        return width >= 8 ? TColor32(v >> (width - 8)) : TColor32(v * 255 / ((1ul << width) - 1));
-    };
-    const bool fast = image->bits_per_pixel == 32 && image->byte_order == LSBFirst &&
-                      image->red_mask == 0xFF0000 && image->green_mask == 0xFF00 && image->blue_mask == 0xFF;
-    for (int y = 0; y < part.Height(); ++y) {
-        TColor32* out = bitmap.ScanLine(part.Top - area.Top + y) + (part.Left - area.Left);
-        if (fast) {
-            const auto* in =
-                reinterpret_cast<const std::uint32_t*>(image->data + std::size_t(y) * image->bytes_per_line);
-            for (int x = 0; x < part.Width(); ++x)
-                out[x] = in[x] | 0xFF000000;
-        } else {
-            for (int x = 0; x < part.Width(); ++x) {
-                const unsigned long p = XGetPixel(image, x, y);
-                out[x] =
-                    0xFF000000 | (channel(p, rs, rw) << 16) | (channel(p, gs, gw) << 8) | channel(p, bs, bw);
-            }
-        }
-    }
+    CopyXImage(d, image, bitmap, part.Left - area.Left, part.Top - area.Top);
     XDestroyImage(image);
 }
 
