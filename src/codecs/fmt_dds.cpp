@@ -1,5 +1,6 @@
 #include "codecs/fmt_dds.h"
 
+#include "codecs/fmt_dds_blocks.h"
 #include "codecs/fmt_reader.h"
 
 #include <bit>
@@ -138,257 +139,22 @@ bool ReadInfo(std::span<const std::uint8_t> data, TDdsInfo& info)
     }
 }
 
-std::uint8_t Expand(unsigned v, unsigned bits)
+// The block format of a compressed layout.
+TBlockFormat BlockFormatOf(TLayout layout)
 {
-    return std::uint8_t(bits == 5 ? (v << 3) | (v >> 2) : (v << 2) | (v >> 4));
-}
-
-// The four colors of a BC1 color block; in three-color mode (c0 <= c1, BC1 only) the fourth is
-// transparent black.
-void BlockPalette(const std::uint8_t* p, bool allowThreeColor, TColor32 colors[4])
-{
-    unsigned c0 = p[0] | (p[1] << 8), c1 = p[2] | (p[3] << 8);
-    int rgb[4][3];
-    for (int i = 0; i < 2; ++i) {
-        unsigned c = i ? c1 : c0;
-        rgb[i][0] = Expand(c >> 11, 5);
-        rgb[i][1] = Expand((c >> 5) & 63, 6);
-        rgb[i][2] = Expand(c & 31, 5);
-    }
-    const bool four = c0 > c1 || !allowThreeColor;
-    for (int k = 0; k < 3; ++k) {
-        if (four) {
-            rgb[2][k] = (2 * rgb[0][k] + rgb[1][k] + 1) / 3;
-            rgb[3][k] = (rgb[0][k] + 2 * rgb[1][k] + 1) / 3;
-        } else {
-            rgb[2][k] = (rgb[0][k] + rgb[1][k] + 1) / 2;
-            rgb[3][k] = 0;
-        }
-    }
-    for (int i = 0; i < 4; ++i)
-        colors[i] = MakeColor32(std::uint8_t(rgb[i][0]), std::uint8_t(rgb[i][1]), std::uint8_t(rgb[i][2]),
-                                i == 3 && !four ? 0 : 255);
-}
-
-// A BC4 block (also BC3's alpha, and each half of BC5): two 8-bit ends and a 3-bit index per
-// pixel into the ramp between them.
-void DecodeChannelBlock(const std::uint8_t* p, std::uint8_t out[16])
-{
-    unsigned a[8] = {p[0], p[1]};
-    if (a[0] > a[1]) {
-        for (unsigned i = 1; i < 7; ++i)
-            a[i + 1] = ((7 - i) * a[0] + i * a[1] + 3) / 7;
-    } else {
-        for (unsigned i = 1; i < 5; ++i)
-            a[i + 1] = ((5 - i) * a[0] + i * a[1] + 2) / 5;
-        a[6] = 0;
-        a[7] = 255;
-    }
-    std::uint64_t bits = 0;
-    for (int i = 0; i < 6; ++i)
-        bits |= std::uint64_t(p[2 + i]) << (8 * i);
-    for (int i = 0; i < 16; ++i)
-        out[i] = std::uint8_t(a[(bits >> (3 * i)) & 7]);
-}
-
-// --- BC7 ---
-// Which subset each pixel of a block belongs to, by partition number: two subsets as one bit a
-// pixel, three as two bits a pixel (pixel 0 in the lowest bits).
-constexpr std::uint16_t kBc7Partitions2[64] = {
-    0xCCCC, 0x8888, 0xEEEE, 0xECC8, 0xC880, 0xFEEC, 0xFEC8, 0xEC80, 0xC800, 0xFFEC, 0xFE80, 0xE800, 0xFFE8,
-    0xFF00, 0xFFF0, 0xF000, 0xF710, 0x008E, 0x7100, 0x08CE, 0x008C, 0x7310, 0x3100, 0x8CCE, 0x088C, 0x3110,
-    0x6666, 0x366C, 0x17E8, 0x0FF0, 0x718E, 0x399C, 0xAAAA, 0xF0F0, 0x5A5A, 0x33CC, 0x3C3C, 0x55AA, 0x9696,
-    0xA55A, 0x73CE, 0x13C8, 0x324C, 0x3BDC, 0x6996, 0xC33C, 0x9966, 0x0660, 0x0272, 0x04E4, 0x4E40, 0x2720,
-    0xC936, 0x936C, 0x39C6, 0x639C, 0x9336, 0x9CC6, 0x817E, 0xE718, 0xCCF0, 0x0FCC, 0x7744, 0xEE22,
-};
-constexpr std::uint32_t kBc7Partitions3[64] = {
-    0xAA685050, 0x6A5A5040, 0x5A5A4200, 0x5450A0A8, 0xA5A50000, 0xA0A05050, 0x5555A0A0, 0x5A5A5050,
-    0xAA550000, 0xAA555500, 0xAAAA5500, 0x90909090, 0x94949494, 0xA4A4A4A4, 0xA9A59450, 0x2A0A4250,
-    0xA5945040, 0x0A425054, 0xA5A5A500, 0x55A0A0A0, 0xA8A85454, 0x6A6A4040, 0xA4A45000, 0x1A1A0500,
-    0x0050A4A4, 0xAAA59090, 0x14696914, 0x69691400, 0xA08585A0, 0xAA821414, 0x50A4A450, 0x6A5A0200,
-    0xA9A58000, 0x5090A0A8, 0xA8A09050, 0x24242424, 0x00AA5500, 0x24924924, 0x24499224, 0x50A50A50,
-    0x500AA550, 0xAAAA4444, 0x66660000, 0xA5A0A5A0, 0x50A050A0, 0x69286928, 0x44AAAA44, 0x66666600,
-    0xAA444444, 0x54A854A8, 0x95809580, 0x96969600, 0xA85454A8, 0x80959580, 0xAA141414, 0x96960000,
-    0xAAAA1414, 0xA05050A0, 0xA0A5A5A0, 0x96000000, 0x40804080, 0xA9A8A9A8, 0xAAAAAA44, 0x2A4A5254,
-};
-// The anchor pixel of the second subset (two subsets), and of the second and third (three);
-// an anchor's index has one bit fewer. The first subset's anchor is always pixel 0.
-constexpr std::uint8_t kBc7Anchor2[64] = {
-    15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 2,  8, 2,  2, 8,
-    8,  15, 2,  8,  2,  2,  8,  8,  2,  2,  15, 15, 6,  8,  2,  8,  15, 15, 2, 8,  2, 2,
-    2,  15, 15, 6,  6,  2,  6,  8,  15, 15, 2,  2,  15, 15, 15, 15, 15, 2,  2, 15,
-};
-constexpr std::uint8_t kBc7Anchor3a[64] = {
-    3,  3,  15, 15, 8, 3,  15, 15, 8,  8,  6, 6,  6, 5,  3, 3,  3,  3,  8,  15, 3,  3,
-    6,  10, 5,  8,  8, 6,  8,  5,  15, 15, 8, 15, 3, 5,  6, 10, 8,  15, 15, 3,  15, 5,
-    15, 15, 15, 15, 3, 15, 5,  5,  5,  8,  5, 10, 5, 10, 8, 13, 15, 12, 3,  3,
-};
-constexpr std::uint8_t kBc7Anchor3b[64] = {
-    15, 8, 8, 3,  15, 15, 3,  8,  15, 15, 15, 15, 15, 15, 15, 8,  15, 8,  15, 3,  15, 8,
-    15, 8, 3, 15, 6,  10, 15, 15, 10, 8,  15, 3,  15, 10, 10, 8,  9,  10, 6,  15, 8,  15,
-    3,  6, 6, 8,  15, 3,  15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 3,  15, 15, 8,
-};
-
-struct TBc7Mode {
-    std::uint8_t Subsets, PartitionBits, RotationBits, SelectorBits, ColorBits, AlphaBits, EndpointPBits,
-        SharedPBits, IndexBits, Index2Bits;
-};
-constexpr TBc7Mode kBc7Modes[8] = {
-    {3, 4, 0, 0, 4, 0, 1, 0, 3, 0}, {2, 6, 0, 0, 6, 0, 0, 1, 3, 0}, {3, 6, 0, 0, 5, 0, 0, 0, 2, 0},
-    {2, 6, 0, 0, 7, 0, 1, 0, 2, 0}, {1, 0, 2, 1, 5, 6, 0, 0, 2, 3}, {1, 0, 2, 0, 7, 8, 0, 0, 2, 2},
-    {1, 0, 0, 0, 7, 7, 1, 0, 4, 0}, {2, 6, 0, 0, 5, 5, 1, 0, 2, 0},
-};
-
-// The block's bits from the lowest of its first byte up.
-class TBlockBits {
-public:
-    explicit TBlockBits(const std::uint8_t* p) : p_(p) {}
-    unsigned Get(unsigned n)
-    {
-        unsigned v = 0;
-        for (unsigned i = 0; i < n && pos_ < 128; ++i, ++pos_)
-            v |= unsigned((p_[pos_ >> 3] >> (pos_ & 7)) & 1) << i;
-        return v;
-    }
-
-private:
-    const std::uint8_t* p_;
-    unsigned pos_ = 0;
-};
-
-unsigned Bc7Interpolate(unsigned e0, unsigned e1, unsigned index, unsigned bits)
-{
-    static constexpr std::uint8_t k2[4] = {0, 21, 43, 64};
-    static constexpr std::uint8_t k3[8] = {0, 9, 18, 27, 37, 46, 55, 64};
-    static constexpr std::uint8_t k4[16] = {0, 4, 9, 13, 17, 21, 26, 30, 34, 38, 43, 47, 51, 55, 60, 64};
-    const unsigned w = bits == 2 ? k2[index] : bits == 3 ? k3[index] : k4[index];
-    return ((64 - w) * e0 + w * e1 + 32) >> 6;
-}
-
-void DecodeBc7Block(const std::uint8_t* p, TColor32 px[16])
-{
-    unsigned mode = 0;
-    while (mode < 8 && !(p[0] & (1u << mode)))
-        ++mode;
-    if (mode == 8) {  // reserved: transparent black
-        for (int i = 0; i < 16; ++i)
-            px[i] = 0;
-        return;
-    }
-    const TBc7Mode& m = kBc7Modes[mode];
-    TBlockBits bits(p);
-    bits.Get(mode + 1);
-    const unsigned partition = bits.Get(m.PartitionBits), rotation = bits.Get(m.RotationBits),
-                   selector = bits.Get(m.SelectorBits);
-    unsigned ends[3][2][4] = {};  // subset, end, channel R G B A
-    for (unsigned c = 0; c < 4; ++c) {
-        const unsigned n = c < 3 ? m.ColorBits : m.AlphaBits;
-        for (unsigned s = 0; s < m.Subsets; ++s)
-            for (unsigned e = 0; e < 2; ++e)
-                ends[s][e][c] = bits.Get(n);
-    }
-    unsigned pbit[3][2] = {};
-    if (m.EndpointPBits)
-        for (unsigned s = 0; s < m.Subsets; ++s)
-            for (unsigned e = 0; e < 2; ++e)
-                pbit[s][e] = bits.Get(1);
-    if (m.SharedPBits)
-        for (unsigned s = 0; s < m.Subsets; ++s)
-            pbit[s][0] = pbit[s][1] = bits.Get(1);
-    // To 8 bits: the P-bit below the stored bits, then the top bits repeated into the rest.
-    const bool hasP = m.EndpointPBits || m.SharedPBits;
-    for (unsigned s = 0; s < m.Subsets; ++s)
-        for (unsigned e = 0; e < 2; ++e)
-            for (unsigned c = 0; c < 4; ++c) {
-                unsigned n = c < 3 ? m.ColorBits : m.AlphaBits;
-                if (n == 0) {
-                    ends[s][e][c] = 255;
-                    continue;
-                }
-                unsigned v = ends[s][e][c];
-                if (hasP) {
-                    v = (v << 1) | pbit[s][e];
-                    ++n;
-                }
-                v <<= 8 - n;
-                ends[s][e][c] = v | (v >> n);
-            }
-    auto subsetOf = [&](unsigned i) -> unsigned {
-        if (m.Subsets == 2)
-            return (kBc7Partitions2[partition] >> i) & 1;
-        if (m.Subsets == 3)
-            return (kBc7Partitions3[partition] >> (2 * i)) & 3;
-        return 0;
-    };
-    auto isAnchor = [&](unsigned i) {
-        return i == 0 || (m.Subsets == 2 && i == kBc7Anchor2[partition]) ||
-               (m.Subsets == 3 && (i == kBc7Anchor3a[partition] || i == kBc7Anchor3b[partition]));
-    };
-    unsigned index1[16], index2[16] = {};
-    for (unsigned i = 0; i < 16; ++i)
-        index1[i] = bits.Get(m.IndexBits - (isAnchor(i) ? 1 : 0));
-    if (m.Index2Bits)
-        for (unsigned i = 0; i < 16; ++i)
-            index2[i] = bits.Get(m.Index2Bits - (i == 0 ? 1 : 0));
-    for (unsigned i = 0; i < 16; ++i) {
-        const unsigned s = subsetOf(i);
-        unsigned colorIndex = index1[i], colorBits = m.IndexBits, alphaIndex = index1[i],
-                 alphaBits = m.IndexBits;
-        if (m.Index2Bits) {
-            if (selector) {
-                colorIndex = index2[i];
-                colorBits = m.Index2Bits;
-            } else {
-                alphaIndex = index2[i];
-                alphaBits = m.Index2Bits;
-            }
-        }
-        unsigned rgba[4];
-        for (unsigned c = 0; c < 3; ++c)
-            rgba[c] = Bc7Interpolate(ends[s][0][c], ends[s][1][c], colorIndex, colorBits);
-        rgba[3] = Bc7Interpolate(ends[s][0][3], ends[s][1][3], alphaIndex, alphaBits);
-        if (rotation)
-            std::swap(rgba[3], rgba[rotation - 1]);
-        px[i] = MakeColor32(std::uint8_t(rgba[0]), std::uint8_t(rgba[1]), std::uint8_t(rgba[2]),
-                            std::uint8_t(rgba[3]));
-    }
-}
-
-// Decodes one 4x4 block into 16 pixels (row-major).
-void DecodeBlock(TLayout layout, const std::uint8_t* p, TColor32 px[16])
-{
-    if (layout == TLayout::Bc7) {
-        DecodeBc7Block(p, px);
-        return;
-    }
-    if (layout == TLayout::Bc4 || layout == TLayout::Bc5) {
-        // One channel as gray; two as red and green (blue empty), as renderers read them.
-        std::uint8_t r[16], g[16];
-        DecodeChannelBlock(p, r);
-        if (layout == TLayout::Bc5)
-            DecodeChannelBlock(p + 8, g);
-        for (int i = 0; i < 16; ++i)
-            px[i] = layout == TLayout::Bc4 ? MakeColor32(r[i], r[i], r[i]) : MakeColor32(r[i], g[i], 0);
-        return;
-    }
-    std::uint8_t alpha[16];
-    std::memset(alpha, 255, sizeof alpha);
-    if (layout == TLayout::Bc2) {
-        for (int i = 0; i < 16; ++i) {
-            unsigned a4 = (p[i / 2] >> (4 * (i % 2))) & 15;
-            alpha[i] = std::uint8_t(a4 * 17);
-        }
-        p += 8;
-    } else if (layout == TLayout::Bc3) {
-        DecodeChannelBlock(p, alpha);
-        p += 8;
-    }
-    TColor32 colors[4];
-    BlockPalette(p, layout == TLayout::Bc1, colors);
-    std::uint32_t indices = p[4] | (p[5] << 8) | (p[6] << 16) | (std::uint32_t(p[7]) << 24);
-    for (int i = 0; i < 16; ++i) {
-        TColor32 c = colors[(indices >> (2 * i)) & 3];
-        px[i] = layout == TLayout::Bc1 ? c : (c & 0x00FFFFFFu) | (TColor32(alpha[i]) << 24);
+    switch (layout) {
+    case TLayout::Bc1:
+        return TBlockFormat::Bc1;
+    case TLayout::Bc2:
+        return TBlockFormat::Bc2;
+    case TLayout::Bc3:
+        return TBlockFormat::Bc3;
+    case TLayout::Bc4:
+        return TBlockFormat::Bc4;
+    case TLayout::Bc5:
+        return TBlockFormat::Bc5;
+    default:
+        return TBlockFormat::Bc7;
     }
 }
 
@@ -405,7 +171,7 @@ bool DecodeBlocks(const TDdsInfo& info, std::span<const std::uint8_t> data, TIma
     TColor32 px[16];
     for (std::size_t by = 0; by < bh; ++by)
         for (std::size_t bx = 0; bx < bw; ++bx) {
-            DecodeBlock(info.Layout, blocks.data() + (by * bw + bx) * blockBytes, px);
+            DecodeTextureBlock(BlockFormatOf(info.Layout), blocks.data() + (by * bw + bx) * blockBytes, px);
             for (std::size_t i = 0; i < 16; ++i) {
                 std::size_t x = bx * 4 + i % 4, y = by * 4 + i / 4;
                 if (x < std::size_t(info.Width) && y < std::size_t(info.Height)) {

@@ -1,0 +1,15 @@
+#pragma once
+// The 4 x 4 pixel blocks of block-compressed textures (BC1 to BC5 with their ATI names, and BC7),
+// as DDS files carry them.
+#include "imaging/bitmap32.h"
+
+#include <cstdint>
+
+namespace huebench {
+
+enum class TBlockFormat { Bc1, Bc2, Bc3, Bc4, Bc5, Bc7 };
+
+// Decodes one block (8 bytes for BC1 and BC4, 16 for the others) into 16 pixels, row by row.
+void DecodeTextureBlock(TBlockFormat format, const std::uint8_t* p, TColor32 px[16]);
+
+}  // namespace huebench
