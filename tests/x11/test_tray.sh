@@ -32,12 +32,18 @@ close_main() {
   xdotool windowactivate --sync "$(main_window)" 2>/dev/null
   xdotool key --clearmodifiers alt+F4
 }
-# tray_menu KEYS...: opens the tray menu and picks an item with the keyboard.
+# The tray menu: a window of ours that is neither the main window nor the icon, and taller than a
+# tool tip.
+menu_open() { [ -n "$(our_windows | awk '$2 < 600 && $3 >= 40 { print $1; exit }')" ]; }
+# tray_menu KEYS...: opens the tray menu and picks an item with the keyboard. A click that comes
+# while the tray is still busy with the icon can be lost on a loaded machine, so it is repeated.
 tray_menu() {
-  local before
-  before=$(our_windows | wc -l)
-  xdotool mousemove --window "$(tray_icon)" 4 4 click 3
-  poll 5 bash -c "[ \$(xdotool search --onlyvisible --class '^huebench$' | wc -l) -gt $before ]" || fail "the tray menu did not open"
+  local try
+  for try in 1 2 3; do
+    xdotool mousemove --window "$(tray_icon)" 4 4 click 3
+    poll 3 menu_open && break
+  done
+  menu_open || fail "the tray menu did not open"
   xdotool key "$@"
 }
 ini_value() { sed -n "s/^$1=//p" "$X11_WORK/app/huebench.ini" | tr -d '\r'; }
