@@ -65,6 +65,17 @@ __attribute__((target("avx2"))) inline __m256i HorzSums(const TColor32* s, const
     return acc;
 }
 
+// The sums of one or two pixels (n) shifted down with rounding to 16-bit intermediates and stored.
+template <int Shift> __attribute__((target("avx2"))) inline void StoreInter(TInter* dst, __m256i sum, int n)
+{
+    sum = _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(1 << (Shift - 1))), Shift);
+    const __m128i px = _mm_packs_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+    if (n == 2)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), px);
+    else
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), px);
+}
+
 // Two destination pixels at a time: their lane sums are folded together so one rounding, shift
 // and pack serves both. Returns pixel i's B G R A sums in the low lane and pixel i + 1's in the
 // high lane.
@@ -114,16 +125,9 @@ __attribute__((target("avx2"))) void Horz8(const TColor32* src, TColor32* dst, i
 __attribute__((target("avx2"))) void Horz16(const TColor32* src, TInter* dst, int dstWidth,
                                             const TAxisWeights& ax)
 {
-    constexpr int shift = kWeightBits - kInterBits;
-    const __m256i round = _mm256_set1_epi32(1 << (shift - 1));
     HorzRow(
         src, dstWidth, ax, [&](int i, __m256i sum, int n) __attribute__((target("avx2"))) {
-            sum = _mm256_srai_epi32(_mm256_add_epi32(sum, round), shift);
-            const __m128i px = _mm_packs_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
-            if (n == 2)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * std::size_t(i)), px);
-            else
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 4 * std::size_t(i)), px);
+            StoreInter<kWeightBits - kInterBits>(dst + 4 * std::size_t(i), sum, n);
         });
 }
 
@@ -388,15 +392,9 @@ __attribute__((target("avx2"))) void HorzAlpha8(const TColor32* src, TColor32* d
 __attribute__((target("avx2"))) void HorzAlpha16(const TColor32* src, TInter* dst, int dstWidth,
                                                  const TAxisWeights& ax)
 {
-    const __m256i round = _mm256_set1_epi32(1 << (kPremulInterShift - 1));
     HorzPremulRow(
         src, dstWidth, ax, [&](int i, __m256i sum, int n) __attribute__((target("avx2"))) {
-            sum = _mm256_srai_epi32(_mm256_add_epi32(sum, round), kPremulInterShift);
-            const __m128i px = _mm_packs_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
-            if (n == 2)
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * std::size_t(i)), px);
-            else
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 4 * std::size_t(i)), px);
+            StoreInter<kPremulInterShift>(dst + 4 * std::size_t(i), sum, n);
         });
 }
 
