@@ -1,18 +1,16 @@
 // huebench-cli convert IN OUT [operations...]: the editor's image operations without a window.
 #include "cli/commands.h"
 #include "codecs/image_file.h"
+#include "imaging/ascii_text.h"
 #include "imaging/bitmap32.h"
+#include "imaging/edit_operations.h"
 #include "imaging/file_io.h"
-#include "imaging/operations.h"
-#include "imaging/resample.h"
 
 #if __has_include("color/color_parser.h")
 #include "color/color_parser.h"
 #define HUEBENCH_HAS_COLOR_PARSER 1
 #endif
 
-#include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -48,10 +46,7 @@ std::string LowerExtension(const std::string& path)
     const std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return {};
-    std::string ext = path.substr(dot);
-    for (char& c : ext)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
+    return AsciiLower(std::string_view(path).substr(dot));
 }
 
 std::string WritableExtensions()
@@ -282,11 +277,9 @@ TArgs ParseArgs(int argc, char** argv)
 
 // --- Operations -------------------------------------------------------------------------------
 
-// The Resize dialog's percentage: nearest(side x P / 100), halves to the even neighbour.
-long long PercentOf(int side, double percent)
+std::string SizeText(long long w, long long h)
 {
-    const double v = std::nearbyint(double(side) * percent / 100.0);
-    return v > 1e12 ? (long long)1e12 : (long long)v;
+    return std::to_string(w) + " x " + std::to_string(h);
 }
 
 void Apply(const TOp& op, TImage& image, const TKernelInfo& kernel)
@@ -297,46 +290,45 @@ void Apply(const TOp& op, TImage& image, const TKernelInfo& kernel)
     case TOpKind::ResizePercent: {
         long long w = op.A, h = op.B;
         if (op.Kind == TOpKind::ResizePercent) {
-            w = PercentOf(bmp.Width(), op.Percent);
-            h = PercentOf(bmp.Height(), op.Percent);
-            if (w < 1 || h < 1)
-                throw TConvertError("--resize " + op.Text + ": " + std::to_string(bmp.Width()) + " x " +
-                                    std::to_string(bmp.Height()) + " would become " + std::to_string(w) +
-                                    " x " + std::to_string(h) + ", smaller than 1 pixel");
+            w = PercentOfSide(bmp.Width(), op.Percent);
+            h = PercentOfSide(bmp.Height(), op.Percent);
         }
-        if (std::uint64_t(w) * std::uint64_t(h) > kMaxImagePixels)
-            throw TConvertError("--resize " + op.Text + ": " + std::to_string(w) + " x " + std::to_string(h) +
-                                " pixels is too large");
-        if (w == bmp.Width() && h == bmp.Height())
-            return;  // same size: nothing to do, as in the editor
-        TBitmap32 resized = Resample(bmp, int(w), int(h), kernel);
-        resized.DrawMode = bmp.DrawMode;
-        bmp = std::move(resized);
+        switch (CheckNewSize(w, h)) {
+        case TSizeCheck::BelowOnePixel:
+            throw TConvertError("--resize " + op.Text + ": " + SizeText(bmp.Width(), bmp.Height()) +
+                                " would become " + SizeText(w, h) + ", smaller than 1 pixel");
+        case TSizeCheck::TooLarge:
+            throw TConvertError("--resize " + op.Text + ": " + SizeText(w, h) + " pixels is too large");
+        case TSizeCheck::Ok:
+            break;
+        }
+        ApplyEdit(bmp, TEditOperation::Resize(int(w), int(h), &kernel));  // same size: left as it is
         return;
     }
     case TOpKind::Crop: {
+        // The editor clips its selection to the image; a rectangle typed here that does not fit
+        // is more likely a mistake, so it is refused.
         const long long right = (long long)op.A + op.C, bottom = (long long)op.B + op.D;
         if (right > bmp.Width() || bottom > bmp.Height())
             throw TConvertError("--crop " + op.Text + ": the rectangle reaches outside the " +
-                                std::to_string(bmp.Width()) + " x " + std::to_string(bmp.Height()) +
-                                " image");
-        bmp = CropBitmap(bmp, {op.A, op.B, int(right), int(bottom)});
+                                SizeText(bmp.Width(), bmp.Height()) + " image");
+        ApplyEdit(bmp, TEditOperation::Crop({op.A, op.B, int(right), int(bottom)}));
         return;
     }
     case TOpKind::Trim:
-        if (TrimBitmap(bmp, op.Trim).IsEmpty())
+        if (!ApplyEdit(bmp, TEditOperation::TrimBy(op.Trim)))
             std::fprintf(stderr,
                          "huebench-cli convert: --trim %s: the image is background only; left as it is\n",
                          op.Text.c_str());
         return;
     case TOpKind::Rotate:
-        Rotate90(bmp);
+        ApplyEdit(bmp, TEditOperation::Simple(TEditKind::Rotate));
         return;
     case TOpKind::FlipH:
-        FlipHorz(bmp);
+        ApplyEdit(bmp, TEditOperation::Simple(TEditKind::FlipHorz));
         return;
     case TOpKind::FlipV:
-        FlipVert(bmp);
+        ApplyEdit(bmp, TEditOperation::Simple(TEditKind::FlipVert));
         return;
     }
 }

@@ -13,9 +13,9 @@
 #include "codecs/jpeg2000.h"
 #include "codecs/mng_reader.h"
 #include "codecs/qt_codecs.h"
+#include "imaging/ascii_text.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace huebench {
 
@@ -54,14 +54,6 @@ std::vector<TFormatInfo> MakeFormats()
         {F::Pcx, "ZSoft Paintbrush Image", {"*.pcx"}, SniffPcx, DecodePcx, nullptr},
         {F::Xpm, "X Window Pixmap", {"*.xpm"}, SniffXpm, DecodeXpm, nullptr},
     };
-}
-
-std::string Lower(std::string_view s)
-{
-    std::string r(s);
-    for (char& c : r)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return r;
 }
 
 std::string JoinMasks(const TFormatInfo& f)
@@ -107,7 +99,7 @@ const TFormatInfo* FindWriteFormatByFileName(std::string_view fileName)
     const std::size_t dot = base.rfind('.');
     if (dot == std::string_view::npos || dot + 1 == base.size())
         return nullptr;
-    const std::string mask = "*" + Lower(base.substr(dot));
+    const std::string mask = "*" + AsciiLower(base.substr(dot));
     for (const TFormatInfo& f : ImageFormats())
         if (f.CanWrite() && std::find_if(f.Masks.begin(), f.Masks.end(),
                                          [&](const char* m) { return mask == m; }) != f.Masks.end())
@@ -147,8 +139,8 @@ int FindSaveFilterIndex(std::string_view ext)
 {
     if (ext.empty())
         return 0;
-    const std::string filter = Lower(SaveDialogFilter());
-    const std::string needle = "*" + Lower(ext);
+    const std::string filter = AsciiLower(SaveDialogFilter());
+    const std::string needle = "*" + AsciiLower(ext);
     for (std::size_t p = filter.find(needle); p != std::string::npos; p = filter.find(needle, p + 1)) {
         const std::size_t end = p + needle.size();
         if (end < filter.size() && (filter[end] == ';' || filter[end] == ')'))

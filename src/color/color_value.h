@@ -1,12 +1,12 @@
 #pragma once
+#include "imaging/color32.h"
+
 #include <cstdint>
 
 namespace huebench {
 
 // $00BBGGRR: red in the low byte. A set top bit marks a desktop system color reference.
 using BgrColor = std::uint32_t;
-// $AARRGGBB: the pixel of every bitmap.
-using TColor32 = std::uint32_t;
 
 // The desktop's color for a system color index, as a BgrColor. The GUI installs one that asks the
 // desktop; until then (and in the CLI and tests) a fixed table of common defaults answers.
@@ -18,10 +18,6 @@ BgrColor DefaultSystemColor(std::uint8_t index);
 // Resolves a system color reference (top bit set) through the provider first.
 TColor32 ToColor32(BgrColor c);
 BgrColor ToBgrColor(TColor32 c);
-constexpr TColor32 MakeColor32(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a = 255)
-{
-    return (TColor32(a) << 24) | (TColor32(r) << 16) | (TColor32(g) << 8) | TColor32(b);
-}
 
 constexpr std::uint8_t RedOf(BgrColor c)
 {

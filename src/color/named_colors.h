@@ -1,4 +1,6 @@
 #pragma once
+#include "imaging/ascii_text.h"
+
 #include <optional>
 #include <span>
 #include <string_view>
@@ -12,8 +14,6 @@ struct TNamedColor {
 
 // The 147 web color keywords, grouped by hue; the order is part of the behaviour (first match wins).
 std::span<const TNamedColor> NamedColors();
-
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
 // The first row whose name equals `name` ignoring the case of ASCII letters.
 std::optional<std::string_view> LookupNamedColor(std::string_view name);

@@ -1,7 +1,7 @@
 #pragma once
 // The 32-bit bitmap every part of the program draws into: row-major $AARRGGBB pixels, a draw mode
 // (opaque or blended) and a master alpha used when the bitmap is drawn onto another.
-#include "color/color_value.h"
+#include "imaging/color32.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -9,27 +9,6 @@ namespace huebench {
 
 // --- Color arithmetic ---------------------------------------------------------------------------
 
-constexpr std::uint8_t AlphaComponent(TColor32 c)
-{
-    return std::uint8_t(c >> 24);
-}
-constexpr std::uint8_t RedComponent(TColor32 c)
-{
-    return std::uint8_t(c >> 16);
-}
-constexpr std::uint8_t GreenComponent(TColor32 c)
-{
-    return std::uint8_t(c >> 8);
-}
-constexpr std::uint8_t BlueComponent(TColor32 c)
-{
-    return std::uint8_t(c);
-}
-constexpr TColor32 SetAlpha(TColor32 c, std::uint8_t a)
-{
-    return (c & 0x00FFFFFFu) | (TColor32(a) << 24);
-}
-
 // round(v / 255) for 0 <= v <= 255 * 255, halves up (no exact halves occur for odd divisors).
 constexpr std::uint32_t Div255(std::uint32_t v)
 {

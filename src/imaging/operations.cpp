@@ -86,7 +86,10 @@ TRect TrimBitmap(TBitmap32& bmp, TTrimMode mode)
     return r;
 }
 
-void Rotate90(TBitmap32& bmp)
+namespace {
+
+// A quarter turn, clockwise or counter-clockwise.
+void RotateQuarter(TBitmap32& bmp, bool clockwise)
 {
     const int w = bmp.Width(), h = bmp.Height();
     TColor32* p = bmp.Bits();
@@ -103,17 +106,26 @@ void Rotate90(TBitmap32& bmp)
                 TColor32& b = p[std::size_t(x) * n + (n - 1 - y)];          // right
                 TColor32& c = p[std::size_t(n - 1 - y) * n + (n - 1 - x)];  // bottom
                 TColor32& d = p[std::size_t(n - 1 - x) * n + y];            // left
-                const TColor32 t = d;
-                d = c;
-                c = b;
-                b = a;
-                a = t;
+                if (clockwise) {
+                    const TColor32 t = d;
+                    d = c;
+                    c = b;
+                    b = a;
+                    a = t;
+                } else {
+                    const TColor32 t = a;
+                    a = b;
+                    b = c;
+                    c = d;
+                    d = t;
+                }
             }
         return;
     }
     // Otherwise a fresh buffer filled in tiles (far faster than following the permutation's cycles
     // in place); the bitmap object stays the same.
-    TBitmap32 rotated(h, w);
+    TBitmap32 rotated;
+    rotated.SetSizeUninitialized(h, w);
     TColor32* q = rotated.Bits();
     constexpr int kTile = 64;
     for (int y0 = 0; y0 < h; y0 += kTile)
@@ -121,13 +133,29 @@ void Rotate90(TBitmap32& bmp)
             const int y1 = std::min(y0 + kTile, h), x1 = std::min(x0 + kTile, w);
             for (int y = y0; y < y1; ++y) {
                 const TColor32* row = p + std::size_t(y) * w;
-                for (int x = x0; x < x1; ++x)
-                    q[std::size_t(x) * h + (h - 1 - y)] = row[x];
+                if (clockwise)
+                    for (int x = x0; x < x1; ++x)
+                        q[std::size_t(x) * h + (h - 1 - y)] = row[x];
+                else
+                    for (int x = x0; x < x1; ++x)
+                        q[std::size_t(w - 1 - x) * h + y] = row[x];
             }
         }
     rotated.DrawMode = bmp.DrawMode;
     rotated.MasterAlpha = bmp.MasterAlpha;
     bmp = std::move(rotated);
+}
+
+}  // namespace
+
+void Rotate90(TBitmap32& bmp)
+{
+    RotateQuarter(bmp, true);
+}
+
+void Rotate90CounterClockwise(TBitmap32& bmp)
+{
+    RotateQuarter(bmp, false);
 }
 
 void FlipHorz(TBitmap32& bmp)

@@ -24,6 +24,8 @@ TRect TrimBitmap(TBitmap32& bmp, TTrimMode mode);
 
 // 90 degrees clockwise in place: (x, y) moves to (old height - 1 - y, x).
 void Rotate90(TBitmap32& bmp);
+// The reverse turn: (x, y) moves to (y, old width - 1 - x).
+void Rotate90CounterClockwise(TBitmap32& bmp);
 // Mirror left to right / top to bottom in place.
 void FlipHorz(TBitmap32& bmp);
 void FlipVert(TBitmap32& bmp);

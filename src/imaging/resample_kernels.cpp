@@ -1,10 +1,10 @@
 // The resampling kernels, one row of data each: {entry name, support radius, weight function}.
+#include "imaging/ascii_text.h"
+#include "imaging/resample.h"
+
 #include <array>
-#include <cctype>
 #include <cmath>
 #include <numbers>
-
-#include "imaging/resample.h"
 
 namespace huebench {
 
@@ -172,15 +172,9 @@ std::span<const TKernelInfo> Kernels()
 
 const TKernelInfo* FindKernel(std::string_view name)
 {
-    for (const TKernelInfo& k : kKernels) {
-        if (k.Name.size() != name.size())
-            continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(name[i])) == std::tolower(static_cast<unsigned char>(k.Name[i]));
-        if (same)
+    for (const TKernelInfo& k : kKernels)
+        if (EqualsIgnoringAsciiCase(k.Name, name))
             return &k;
-    }
     return nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "settings/ini_text.h"
 
+#include "imaging/ascii_text.h"
+
 namespace huebench {
 
 namespace {
@@ -18,21 +20,6 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-char LowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
-}
-
 bool HasLineBreak(std::string_view s)
 {
     return s.find_first_of("\r\n") != std::string_view::npos;
@@ -42,7 +29,7 @@ int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
-    c = LowerAscii(c);
+    c = AsciiLower(c);
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
@@ -115,8 +102,8 @@ long TIniText::FindKeyLine(std::string_view section, std::string_view key) const
     for (std::size_t i = 0; i < Lines.size(); ++i) {
         TParsed p = Parse(Lines[i]);
         if (p.Kind == TKind::Section)
-            inSection = SameName(p.Name, section);
-        else if (inSection && p.Kind == TKind::Key && SameName(p.Name, key))
+            inSection = EqualsIgnoringAsciiCase(p.Name, section);
+        else if (inSection && p.Kind == TKind::Key && EqualsIgnoringAsciiCase(p.Name, key))
             return long(i);
     }
     return -1;
@@ -157,7 +144,7 @@ void TIniText::Set(std::string_view section, std::string_view key, std::string_v
         if (p.Kind == TKind::Section) {
             if (anchor >= 0)
                 break;
-            inSection = SameName(p.Name, section);
+            inSection = EqualsIgnoringAsciiCase(p.Name, section);
         }
         if (inSection && p.Kind != TKind::Blank && p.Kind != TKind::Comment)
             anchor = long(i);
@@ -214,7 +201,7 @@ std::optional<std::int32_t> ParseIniInteger(std::string_view text)
     std::string_view hex;
     if (s[0] == '$')
         hex = s.substr(1);
-    else if (s.size() > 2 && s[0] == '0' && LowerAscii(s[1]) == 'x')
+    else if (s.size() > 2 && s[0] == '0' && AsciiLower(s[1]) == 'x')
         hex = s.substr(2);
     if (!hex.empty() || s[0] == '$') {
         if (hex.empty() || hex.size() > 8)
