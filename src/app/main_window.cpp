@@ -10,6 +10,7 @@
 #include "app/system_colors.h"
 #include "controls/my_tabs.h"
 #include "editor/image_view.h"
+#include "imaging/ascii_text.h"
 #include "l10n/translate.h"
 #include "platform/platform.h"
 #include "resources/embedded_images.h"
@@ -35,19 +36,6 @@
 #include <cstdio>
 
 namespace huebench {
-
-namespace {
-
-QString AsciiLower(const QString& s)
-{
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-            c = QChar(c.unicode() + 32);
-    return out;
-}
-
-}  // namespace
 
 TForm_Main::TForm_Main(TPlatform& platform, QWidget* parent)
     : QMainWindow(parent), platform_(platform), systemColors_(std::make_unique<TSystemColors>()),
@@ -283,7 +271,7 @@ void TForm_Main::ProcessCommandLine()
                                          QStringLiteral("--hidden")};
     // The action switches (--capture, --pick) are the program start's business, not file names.
     for (const QString& arg : ParseActionArguments(platform_.Arguments()).Rest) {
-        if (switches.contains(AsciiLower(arg))) {
+        if (switches.contains(QString::fromStdString(AsciiLower(arg.toStdString())))) {
             startHidden_ = true;
             continue;
         }

@@ -1,5 +1,7 @@
 #include "settings/translation.h"
 
+#include "imaging/ascii_text.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -10,33 +12,14 @@ namespace huebench {
 
 namespace {
 
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-std::string LowerAscii(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        c = LowerAscii(c);
-    return out;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
 bool StartsWithNoCase(std::string_view s, std::string_view prefix)
 {
-    return s.size() >= prefix.size() && EqualNoCase(s.substr(0, prefix.size()), prefix);
+    return s.size() >= prefix.size() && EqualsIgnoringAsciiCase(s.substr(0, prefix.size()), prefix);
 }
 
 bool EndsWithNoCase(std::string_view s, std::string_view suffix)
 {
-    return s.size() >= suffix.size() && EqualNoCase(s.substr(s.size() - suffix.size()), suffix);
+    return s.size() >= suffix.size() && EqualsIgnoringAsciiCase(s.substr(s.size() - suffix.size()), suffix);
 }
 
 std::string_view Trim(std::string_view s)
@@ -66,7 +49,7 @@ std::string UnescapeTranslation(std::string_view value)
     std::string out;
     out.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '\\' && i + 1 < value.size() && LowerAscii(value[i + 1]) == 'n') {
+        if (value[i] == '\\' && i + 1 < value.size() && AsciiLower(value[i + 1]) == 'n') {
             out += "\r\n";
             ++i;
         } else {
@@ -109,7 +92,7 @@ TTranslation::TTranslation(std::string_view bytes)
         if (eq == std::string::npos)
             continue;
         valueStart_[i] = eq + 1;
-        index_.try_emplace(LowerAscii(std::string_view(lines_[i]).substr(0, eq)), i);
+        index_.try_emplace(AsciiLower(std::string_view(lines_[i]).substr(0, eq)), i);
     }
 }
 
@@ -135,7 +118,7 @@ std::optional<TTranslation> TTranslation::Load(const std::filesystem::path& file
 
 std::optional<std::string_view> TTranslation::Find(std::string_view name) const
 {
-    const auto it = index_.find(LowerAscii(name));
+    const auto it = index_.find(AsciiLower(name));
     if (it == index_.end())
         return std::nullopt;
     return std::string_view(lines_[it->second]).substr(valueStart_[it->second]);
@@ -243,7 +226,7 @@ TLocaleCodes LocaleCodesFromName(std::string_view localeName)
     if (language.size() < 2 || language.size() > 3 ||
         !std::all_of(language.begin(), language.end(), IsAsciiLetter))
         return codes;
-    codes.Short = LowerAscii(language);
+    codes.Short = AsciiLower(language);
     if (territory.size() >= 2 && std::all_of(territory.begin(), territory.end(), IsAsciiLetter)) {
         codes.Full = codes.Short + "_";
         for (char c : territory.substr(0, 2))
@@ -270,7 +253,7 @@ std::string ChooseLanguageFile(std::string_view setting, const TLocaleCodes& cod
     for (const std::string& code : {codes.Full, codes.Short}) {
         if (code.empty())
             continue;
-        const std::string name = "huebench." + LowerAscii(code) + ".lang";
+        const std::string name = "huebench." + AsciiLower(code) + ".lang";
         if (FindLanguageFile(folders, name))
             return name;
     }
@@ -279,7 +262,7 @@ std::string ChooseLanguageFile(std::string_view setting, const TLocaleCodes& cod
 
 bool SameLanguageFile(std::string_view a, std::string_view b)
 {
-    return EqualNoCase(a, b);
+    return EqualsIgnoringAsciiCase(a, b);
 }
 
 }  // namespace huebench
