@@ -25,21 +25,26 @@ TSizeCheck CheckNewSize(long long width, long long height)
     return TSizeCheck::Ok;
 }
 
-bool ApplyEdit(TBitmap32& bmp, const TEditOperation& op)
+bool ApplyEditInto(const TBitmap32& src, const TEditOperation& op, TBitmap32& out)
 {
     switch (op.Kind) {
     case TEditKind::Crop: {
         // A selection can reach past the image (made before a resize that shrank it): keep only
         // what lies inside.
         const TRect r{std::max(op.Rect.Left, 0), std::max(op.Rect.Top, 0),
-                      std::min(op.Rect.Right, bmp.Width()), std::min(op.Rect.Bottom, bmp.Height())};
+                      std::min(op.Rect.Right, src.Width()), std::min(op.Rect.Bottom, src.Height())};
         if (r.IsEmpty())
             return false;
-        bmp = CropBitmap(bmp, r);
+        out = CropBitmap(src, r);
         return true;
     }
-    case TEditKind::Trim:
-        return !TrimBitmap(bmp, op.Trim).IsEmpty();
+    case TEditKind::Trim: {
+        const TRect r = GetContentBounds(src, TrimBackground(src, op.Trim));
+        if (r.IsEmpty())
+            return false;
+        out = CropBitmap(src, r);
+        return true;
+    }
     case TEditKind::Resize: {
         switch (CheckNewSize(op.Width, op.Height)) {
         case TSizeCheck::BelowOnePixel:
@@ -49,15 +54,35 @@ bool ApplyEdit(TBitmap32& bmp, const TEditOperation& op)
         case TSizeCheck::Ok:
             break;
         }
-        if (op.Width == bmp.Width() && op.Height == bmp.Height())
+        if (op.Width == src.Width() && op.Height == src.Height())
             return false;
-        if (bmp.Empty())
+        if (src.Empty())
             throw TEditError("there is no image to resize");
         const TKernelInfo& kernel = op.Kernel ? *op.Kernel : *FindKernel("Lanczos");
-        TBitmap32 resized = Resample(bmp, op.Width, op.Height, kernel);
-        resized.DrawMode = bmp.DrawMode;
-        resized.MasterAlpha = bmp.MasterAlpha;
-        bmp = std::move(resized);
+        TBitmap32 resized = Resample(src, op.Width, op.Height, kernel);
+        resized.DrawMode = src.DrawMode;
+        resized.MasterAlpha = src.MasterAlpha;
+        out = std::move(resized);
+        return true;
+    }
+    case TEditKind::Rotate:
+    case TEditKind::FlipHorz:
+    case TEditKind::FlipVert:
+        break;
+    }
+    throw std::logic_error("rotations and flips work in place");
+}
+
+bool ApplyEdit(TBitmap32& bmp, const TEditOperation& op)
+{
+    switch (op.Kind) {
+    case TEditKind::Crop:
+    case TEditKind::Trim:
+    case TEditKind::Resize: {
+        TBitmap32 result;
+        if (!ApplyEditInto(bmp, op, result))
+            return false;
+        bmp = std::move(result);
         return true;
     }
     case TEditKind::Rotate:

@@ -73,6 +73,12 @@ TSizeCheck CheckNewSize(long long width, long long height);
 // aside first, so bmp is untouched then. Draw mode and master alpha are kept.
 bool ApplyEdit(TBitmap32& bmp, const TEditOperation& op);
 
+// As ApplyEdit for a crop, trim or resize, but src stays as it is and the result goes to out (so a
+// caller can keep the old pixels without copying them). False, with out untouched, when the
+// command stops without a change. Throws std::logic_error for rotations and flips, which work in
+// place.
+bool ApplyEditInto(const TBitmap32& src, const TEditOperation& op, TBitmap32& out);
+
 // Rotations and flips undo without the old pixels.
 constexpr bool IsReversibleEdit(TEditKind kind)
 {
