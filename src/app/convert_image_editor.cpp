@@ -111,6 +111,9 @@ void TConvertImagePage::Timer_ZoomTimer()
 
 void TConvertImagePage::PresentNewImage(bool HasAlpha, const std::string& FileName, bool Modified)
 {
+    // Undo steps belong to the image they were made on.
+    if (commands_)
+        commands_->History().Clear();
     document_.SetImageFileName(FileName);
     document_.SetImageModified(Modified);
     view_->SetImageHasAlpha(HasAlpha);
@@ -133,6 +136,8 @@ void TConvertImagePage::PresentNewImage(bool HasAlpha, const std::string& FileNa
 
 bool TConvertImagePage::LoadImageFile(const QString& fileName)
 {
+    if (commands_)
+        return commands_->LoadImageFile(fileName);
     TLoadedImage loaded;
     bool ok;
     {

@@ -4,6 +4,7 @@
 // beside the placeholder (ShowImageView switches between the two); its commands (OpenImage,
 // SaveImageAs, ... BestFit) become the Click column of the toolbar table in BuildToolbar. Open is
 // enabled at start once it has a handler; a button without one stays disabled rather than inert.
+#include "editor/image_commands.h"
 #include "editor/image_document.h"
 
 #include <QPixmap>
@@ -25,7 +26,7 @@ class TScreenCursors;
 class TMyIniFile;
 class TPickPreview;
 
-class TConvertImagePage : public QWidget {
+class TConvertImagePage : public QWidget, private TImageCommandsHost {
     Q_OBJECT
 public:
     explicit TConvertImagePage(QWidget* parent = nullptr);
@@ -74,7 +75,7 @@ public:
     void Timer_ZoomTimer();
     // The ending of every new image: file state, transparency, toolbar, zoom by the setting, no
     // selection, the view instead of the placeholder.
-    void PresentNewImage(bool HasAlpha, const std::string& FileName, bool Modified);
+    void PresentNewImage(bool HasAlpha, const std::string& FileName, bool Modified) override;
     // Loads a file into the editor with the hourglass shown; on failure "Cannot open image." goes
     // to ShowError and the current image stays as it was.
     bool LoadImageFile(const QString& fileName);
@@ -92,6 +93,29 @@ public:
     // Paste is enabled exactly while the clipboard holds a picture we can read.
     void UpdatePasteButton();
 
+    // ---- the editing commands (open, save, crop/trim, resize, rotate, flips, close, undo) ----
+    // Made once the settings store exists: the dialogs read and write it.
+    void CreateCommands(TMyIniFile& store);
+    TImageCommands* Commands() const { return commands_; }
+    // What the commands ask of the window.
+    std::function<QMessageBox::StandardButton(const QString&, QMessageBox::Icon,
+                                              QMessageBox::StandardButtons)>
+        OnShowMessageDialog;
+    std::function<TColor32()> OnCurrentColor;
+    std::function<void()> OnShowEditorPage;
+    // Each does nothing while its button is disabled (undo and redo: while there is no image).
+    void OpenImage();
+    void SaveImageAs();
+    void CropOrTrim();
+    void ResizeImage();
+    void RotateImage();
+    void FlipImageHorz();
+    void FlipImageVert();
+    void CloseImage();
+    void Undo();
+    void Redo();
+    void FormDropFiles(const QStringList& FileNames);
+
     // ---- handlers ----
     void PaintBox_ImgEmptyDblClick();
     void ZoomButtonMouseDown(QObject* Sender, Qt::MouseButton Button);
@@ -105,6 +129,16 @@ private:
     void ZoomOutClick();
     void ShowBestFitPressed(bool pressed);
     void TraceEditor(const char* what) const;
+
+    // TImageCommandsHost
+    bool ConfirmDiscard(const QString& message) override;
+    QMessageBox::StandardButton ShowMessageDialog(const QString& message, QMessageBox::Icon type,
+                                                  QMessageBox::StandardButtons buttons) override;
+    void ImageClosed() override;
+    bool CommandEnabled(TImageCommand command) const override;
+    TColor32 CurrentColor() const override;
+    void ShowEditorPage() override;
+    QWidget* DialogParent() const override;
 
     QVBoxLayout* layout_ = nullptr;
     QWidget* Panel_Buttons = nullptr;
@@ -134,6 +168,7 @@ private:
     TImageDocument document_;
     TImageView* view_ = nullptr;
     const TMyIniFile* store_ = nullptr;
+    TImageCommands* commands_ = nullptr;
 
     int saveFormat_ = 1;
     int jpegQuality_ = 90;

@@ -24,10 +24,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
 #include <QTextStream>
@@ -152,6 +155,17 @@ void TForm_Main::ConnectPages()
     page_EditImage_->ShowError = [this](const QString& text) {
         ShowMessageDialog(text, QMessageBox::Critical, QMessageBox::Ok);
     };
+    page_EditImage_->OnShowMessageDialog = [this](const QString& text, QMessageBox::Icon type,
+                                                  QMessageBox::StandardButtons buttons) {
+        return ShowMessageDialog(text, type, buttons);
+    };
+    // A transparent image saved without alpha is composed over the color being edited.
+    page_EditImage_->OnCurrentColor = [this] { return page_SelectColor_->ColorDrawer().GetColor(); };
+    page_EditImage_->OnShowEditorPage = [this] { tabStrip_->SetActiveTabIndex(1); };
+    EditorKeys.Open = [this] { page_EditImage_->OpenImage(); };
+    EditorKeys.Save = [this] { page_EditImage_->SaveImageAs(); };
+    EditorKeys.Undo = [this] { page_EditImage_->Undo(); };
+    EditorKeys.Redo = [this] { page_EditImage_->Redo(); };
     pipette.ImageViewport = [this]() -> QWidget* {
         if (notebook_->currentWidget() != page_EditImage_)
             return nullptr;
@@ -383,6 +397,25 @@ QMessageBox::StandardButton TForm_Main::ShowMessageDialog(const QString& Msg, QM
         return MessageDialogExec(dialog);
     dialog.exec();
     return dialog.Result();
+}
+
+// Files dropped on the window open in the editor (the first one).
+void TForm_Main::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TForm_Main::dropEvent(QDropEvent* event)
+{
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            files << url.toLocalFile();
+    if (files.isEmpty())
+        return;
+    event->acceptProposedAction();
+    page_EditImage_->FormDropFiles(files);
 }
 
 bool TForm_Main::IsImageModified() const

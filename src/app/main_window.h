@@ -102,6 +102,7 @@ public:
         std::function<void()> CancelSelection, CtrlDown, CtrlUp;
         std::function<void(int, int)> Scroll;
         std::function<void()> ZoomIn, ZoomOut, ActualSize, BestFit, SelectAll, Copy, Open, Save, Paste;
+        std::function<void()> Undo, Redo;
     } EditorKeys;
 
 signals:
@@ -111,6 +112,8 @@ signals:
 protected:
     friend class TGlobalKeysLink;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // Whether the edited image has unsaved changes; the image editor answers this.
     virtual bool IsImageModified() const;
 

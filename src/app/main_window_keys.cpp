@@ -137,6 +137,12 @@ void TForm_Main::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     case TKeyCommand::Paste:
         Call(EditorKeys.Paste);
         break;
+    case TKeyCommand::Undo:
+        Call(EditorKeys.Undo);
+        break;
+    case TKeyCommand::Redo:
+        Call(EditorKeys.Redo);
+        break;
     }
     if (d.Consumed)
         Key = 0;

@@ -169,6 +169,14 @@ TKeyDecision DecideKeyDown(TVirtualKey key, Qt::KeyboardModifiers shift, const T
         if (ctrl)
             d.Command = TKeyCommand::Paste;
         break;
+    case VK_KEY_A + ('Y' - 'A'):
+        if (ctrl)
+            d.Command = TKeyCommand::Redo;
+        break;
+    case VK_KEY_A + ('Z' - 'A'):
+        if (ctrl)
+            d.Command = (shift & Qt::ShiftModifier) ? TKeyCommand::Redo : TKeyCommand::Undo;
+        break;
     default:
         break;
     }

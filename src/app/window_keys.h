@@ -42,6 +42,8 @@ enum class TKeyCommand {
     Open,
     Save,
     Paste,
+    Undo,  // Ctrl+Z
+    Redo,  // Ctrl+Y, Ctrl+Shift+Z
 };
 
 struct TKeyDecision {

@@ -86,7 +86,7 @@ void TImageCommands::OpenImage()
 {
     if (!host_.CommandEnabled(TImageCommand::Open))
         return;
-    if (!host_.ConfirmDiscardChanges(ResourceString("main.str_imagechanged_open")))
+    if (!host_.ConfirmDiscard(ResourceString("main.str_imagechanged_open")))
         return;
     QFileDialog dialog(host_.DialogParent(), ResourceString("main.str_openimagetitle", "Open Image"));
     dialog.setObjectName(QStringLiteral("OpenDialog"));
@@ -114,7 +114,7 @@ void TImageCommands::FormDropFiles(const QStringList& fileNames)
 {
     if (fileNames.isEmpty())
         return;
-    if (!host_.ConfirmDiscardChanges(ResourceString("main.str_imagechanged_open")))
+    if (!host_.ConfirmDiscard(ResourceString("main.str_imagechanged_open")))
         return;
     if (LoadImageFile(fileNames.constFirst()))
         host_.ShowEditorPage();
@@ -310,7 +310,7 @@ void TImageCommands::CloseImage()
 {
     if (!host_.CommandEnabled(TImageCommand::Close))
         return;
-    if (!host_.ConfirmDiscardChanges(ResourceString("main.str_imagechanged_close")))
+    if (!host_.ConfirmDiscard(ResourceString("main.str_imagechanged_close")))
         return;
     history_.Clear();
     document_.Close();

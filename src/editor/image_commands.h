@@ -28,7 +28,7 @@ class TImageCommandsHost {
 public:
     virtual ~TImageCommandsHost() = default;
     // True means go ahead (nothing unsaved, or the user agreed to lose it).
-    virtual bool ConfirmDiscardChanges(const QString& message) = 0;
+    virtual bool ConfirmDiscard(const QString& message) = 0;
     virtual QMessageBox::StandardButton ShowMessageDialog(const QString& message, QMessageBox::Icon type,
                                                           QMessageBox::StandardButtons buttons) = 0;
     // The document holds a new image: show it as a new image (zoom by the setting, no selection,

@@ -22,7 +22,7 @@ namespace {
 
 class TFakeHost : public TImageCommandsHost {
 public:
-    bool ConfirmDiscardChanges(const QString& message) override
+    bool ConfirmDiscard(const QString& message) override
     {
         Questions << message;
         return !Document->ImageModified() || ConfirmAnswer;

@@ -170,6 +170,11 @@ private slots:
             {"Ctrl+O", 79, ctrl, edit, C::Open, false},
             {"Ctrl+V", 86, ctrl, edit, C::Paste, false},
             {"Ctrl+C", 67, ctrl, edit, C::Copy, false},
+            {"Ctrl+Z", 90, ctrl, edit, C::Undo, false},
+            {"Ctrl+Shift+Z", 90, ctrlShift, edit, C::Redo, false},
+            {"Ctrl+Y", 89, ctrl, edit, C::Redo, false},
+            {"Z alone", 90, none, edit, C::None, false},
+            {"Ctrl+Z only on the edit page", 90, ctrl, TWindowKeyState{}, C::None, false},
             {"Ctrl", 17, ctrl, edit, C::PanMode, false},
         };
         for (const auto& c : cases) {

@@ -573,8 +573,8 @@ private slots:
             QCOMPARE(b.Button->Hint(), QString::fromLatin1(b.Hint));
             QCOMPARE(b.Button->Caption(), QString());
             QVERIFY(!b.Button->Icon().Empty());
-            // No button has an action before the image editor: all start disabled.
-            QVERIFY(!b.Button->isEnabled());
+            // Without an image only Open can act.
+            QCOMPARE(b.Button->isEnabled(), b.Button->objectName() == QLatin1String("Button_Open"));
         }
         QVERIFY(form.ConvertImagePage()->PickPreview()->isHidden());
         QCOMPARE(Child<QWidget>(&form, "Panel_Buttons")->height(), 38);
@@ -583,12 +583,12 @@ private slots:
 
         form.ConvertImagePage()->EnableImageButtons(true);
         for (const auto& b : buttons)
-            QCOMPARE(b.Button->isEnabled(),
-                     b.Button != Button(form, "Button_Paste") && b.Button != Button(form, "Button_Open"));
+            QCOMPARE(b.Button->isEnabled(), b.Button != Button(form, "Button_Paste"));
         Button(form, "Button_Paste")->setEnabled(true);
         form.ConvertImagePage()->EnableImageButtons(false);
         for (const auto& b : buttons)
-            QCOMPARE(b.Button->isEnabled(), b.Button == Button(form, "Button_Paste"));
+            QCOMPARE(b.Button->isEnabled(),
+                     b.Button == Button(form, "Button_Paste") || b.Button == Button(form, "Button_Open"));
 
         // The preview, once shown, stands left of the zoom group with an 8-pixel gap.
         form.ConvertImagePage()->PickPreview()->show();
