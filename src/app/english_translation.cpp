@@ -1,9 +1,13 @@
 #include "app/english_translation.h"
 
 #include "app/main_window.h"
+#include "editor/dlg_jpeg.h"
+#include "editor/dlg_resize.h"
+#include "editor/dlg_trim.h"
 #include "l10n/resource_strings.h"
 #include "l10n/translate.h"
 #include "platform/null_platform.h"
+#include "settings/my_ini.h"
 #include "settings/translation.h"
 
 #include <QSaveFile>
@@ -51,7 +55,15 @@ QByteArray EnglishTranslationText()
         TForm_Main form(platform);
         for (const auto& [name, text] : TranslatableTexts(&form))
             Append(out, seen, name, text);
-        // The dialogs: each is made once here, parented to the window, as the program makes them.
+        // The dialogs, each made once as the program makes them.
+        TMyIniFile store(false, folder.filePath(QStringLiteral("dialogs.ini")).toStdString());
+        const auto add = [&](QWidget* dialog) {
+            for (const auto& [name, text] : TranslatableTexts(dialog))
+                Append(out, seen, name, text);
+        };
+        add(std::make_unique<TForm_Resize>(store, &form).get());
+        add(std::make_unique<TForm_Trim>(store, &form).get());
+        add(std::make_unique<TForm_JpegOptions>(&form).get());
     }
     for (const auto& [name, text] : CurrentResourceStrings())
         Append(out, seen, name, text);

@@ -7,7 +7,11 @@
 #include "app/message_dialog.h"
 #include "controls/my_button.h"
 #include "controls/my_tabs.h"
+#include "editor/dlg_jpeg.h"
+#include "editor/dlg_resize.h"
+#include "editor/dlg_trim.h"
 #include "l10n/resource_strings.h"
+#include "settings/my_ini.h"
 #include "settings/translation.h"
 #include "support/fake_platform.h"
 #include "support/find_child.h"
@@ -325,6 +329,18 @@ private slots:
         for (int page = 0; page < 3; ++page) {
             form.TabStrip()->SetActiveTabIndex(page);
             CheckCaptionsFit(form.Notebook()->currentWidget());
+        }
+        // The dialogs, made after the language was applied, as the program makes them.
+        TMyIniFile store(false, dir->filePath(QStringLiteral("dialogs.ini")).toStdString());
+        TForm_Resize resize(store, &form);
+        TForm_Trim trim(store, &form);
+        TForm_JpegOptions jpeg(&form);
+        for (QDialog* d :
+             {static_cast<QDialog*>(&resize), static_cast<QDialog*>(&trim), static_cast<QDialog*>(&jpeg)}) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            CheckCaptionsFit(d);
+            d->hide();
         }
     }
 };
