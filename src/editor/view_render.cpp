@@ -15,9 +15,13 @@ namespace huebench {
 namespace {
 
 // A footprint of up to MaxTaps source pixels a side is averaged whole; a larger one is sampled at
-// MaxTaps evenly spaced points. Every sampled row is read whole from memory, so this bounds the
-// memory traffic of a strongly reduced view, which is what decides its speed.
+// MaxTaps evenly spaced points. Every sampled row is read whole from memory, so the number of rows
+// read decides the speed of a strongly reduced view: from a footprint of SingleRowFootprint rows on,
+// one row is read per screen row and sampled at MaxTaps * MaxTaps points across, which halves the
+// memory traffic and keeps the number of samples per screen pixel.
 constexpr int MaxTaps = 2;
+constexpr int MaxSamples = MaxTaps * MaxTaps;
+constexpr int SingleRowFootprint = 8;
 
 // Division by d (at most 255 * 16) rounded to nearest, as a multiplication.
 struct TDivider {
@@ -38,7 +42,7 @@ struct TDivider {
 struct TTaps {
     std::vector<int> First;  // index into Pos, one more entry than pixels
     std::vector<int> Pos;
-    void Build(int from, int to, int origin, int displayed, int source)
+    void Build(int from, int to, int origin, int displayed, int source, int maxTaps)
     {
         First.assign(1, 0);
         Pos.clear();
@@ -46,12 +50,12 @@ struct TTaps {
             const int a = int(std::int64_t(v - origin) * source / displayed);
             const int b = std::max(a + 1, int(std::int64_t(v + 1 - origin) * source / displayed));
             const int n = b - a;
-            if (n <= MaxTaps) {
+            if (n <= maxTaps) {
                 for (int k = a; k < b; ++k)
                     Pos.push_back(k);
             } else {
-                for (int k = 0; k < MaxTaps; ++k)
-                    Pos.push_back(a + int(std::int64_t(2 * k + 1) * n / (2 * MaxTaps)));
+                for (int k = 0; k < maxTaps; ++k)
+                    Pos.push_back(a + int(std::int64_t(2 * k + 1) * n / (2 * maxTaps)));
             }
             First.push_back(int(Pos.size()));
         }
@@ -79,6 +83,7 @@ struct TJob {
     std::vector<std::uint8_t> CheckerCol;  // per visible column: the square's column parity
     TTaps ColTaps;                         // reduction only
     std::vector<int> ColMap;               // enlargement only
+    int RowTaps = MaxTaps;                 // reduction only: sampled rows per screen row
 
     int CheckerRow(int y) const { return ((y - OriginY) / P.CheckerSquare) & 1; }
     TColor32 CheckerAt(int i, int rowParity) const
@@ -126,10 +131,10 @@ struct TJob {
         const TRect& r = P.ImageRect;
         const int w = X1 - X0;
         TTaps rows;
-        rows.Build(y0, y1, r.Top, r.Height(), Image->Height());
+        rows.Build(y0, y1, r.Top, r.Height(), Image->Height(), RowTaps);
         std::vector<std::uint32_t> acc(std::size_t(w) * 4);
-        TDivider div[MaxTaps * MaxTaps + 1];
-        for (int n = 1; n <= MaxTaps * MaxTaps; ++n)
+        TDivider div[MaxSamples + 1];
+        for (int n = 1; n <= MaxSamples; ++n)
             div[n].Set(P.Blended ? 255u * unsigned(n) : unsigned(n));
         for (int y = y0; y < y1; ++y) {
             std::fill(acc.begin(), acc.end(), 0u);
@@ -139,34 +144,35 @@ struct TJob {
                 std::uint32_t* a = acc.data();
                 const int* first = ColTaps.First.data();
                 const int* pos = ColTaps.Pos.data();
+                // Red and blue add up side by side in one word (at most MaxSamples * 255 each, so
+                // neither reaches the other's bits); weighted by alpha, in two halves of a 64-bit word.
                 if (!P.Blended) {
                     for (int i = 0; i < w; ++i, a += 4) {
-                        std::uint32_t sr = 0, sg = 0, sb = 0;
+                        std::uint32_t rb = 0, g = 0;
                         for (int k = first[i]; k < first[i + 1]; ++k) {
                             const TColor32 c = s[pos[k]];
-                            sr += (c >> 16) & 0xFF;
-                            sg += (c >> 8) & 0xFF;
-                            sb += c & 0xFF;
+                            rb += c & 0x00FF00FFu;
+                            g += c & 0x0000FF00u;
                         }
-                        a[1] += sr;
-                        a[2] += sg;
-                        a[3] += sb;
+                        a[1] += rb >> 16;
+                        a[2] += g >> 8;
+                        a[3] += rb & 0xFFFFu;
                     }
                 } else {
                     for (int i = 0; i < w; ++i, a += 4) {
-                        std::uint32_t sa = 0, sr = 0, sg = 0, sb = 0;
+                        std::uint64_t rb = 0;
+                        std::uint32_t sa = 0, g = 0;
                         for (int k = first[i]; k < first[i + 1]; ++k) {
                             const TColor32 c = s[pos[k]];
                             const std::uint32_t al = c >> 24;
                             sa += al;
-                            sr += ((c >> 16) & 0xFF) * al;
-                            sg += ((c >> 8) & 0xFF) * al;
-                            sb += (c & 0xFF) * al;
+                            rb += ((std::uint64_t(c & 0x00FF0000u) << 16) | (c & 0xFFu)) * al;
+                            g += ((c >> 8) & 0xFFu) * al;
                         }
                         a[0] += sa;
-                        a[1] += sr;
-                        a[2] += sg;
-                        a[3] += sb;
+                        a[1] += std::uint32_t(rb >> 32);
+                        a[2] += g;
+                        a[3] += std::uint32_t(rb);
                     }
                 }
             }
@@ -239,7 +245,9 @@ void RenderImageView(TBitmap32& buffer, const TBitmap32& image, const TViewRende
     const bool reduced = params.Draft && r.Width() < image.Width();
     std::int64_t work;
     if (reduced) {
-        job.ColTaps.Build(job.X0, job.X1, r.Left, r.Width(), image.Width());
+        const bool singleRow = std::int64_t(image.Height()) >= std::int64_t(SingleRowFootprint) * r.Height();
+        job.RowTaps = singleRow ? 1 : MaxTaps;
+        job.ColTaps.Build(job.X0, job.X1, r.Left, r.Width(), image.Width(), MaxSamples / job.RowTaps);
         work = std::int64_t(job.ColTaps.Pos.size()) * (job.Y1 - job.Y0) * 4;
     } else {
         job.ColMap.resize(std::size_t(w));
