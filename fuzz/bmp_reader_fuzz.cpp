@@ -24,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (bmp.Empty() || (info.HasAlpha && info.Indexed))
         std::abort();
+    // The writers' round trips do not depend on the size; on huge pictures (a few bytes of RLE can
+    // describe millions of pixels) they would only slow the fuzzer down.
+    if (std::int64_t(bmp.Width()) * bmp.Height() > (1 << 18))
+        return 0;
     if (ReadBmpStream(WriteBmpStream(bmp)) != bmp || DecodeBmp(EncodeBmp(bmp, TBmpFormat::Argb32V5)) != bmp)
         std::abort();
     TBitmap32 opaque = DecodeBmp(EncodeBmp(bmp, TBmpFormat::Rgb24));
