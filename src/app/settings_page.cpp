@@ -60,20 +60,33 @@ void TSettingsPage::ShowGlobalKeysLimit()
 {
     // Where the desktop keeps its keys to itself (Wayland) the two options cannot work; they stay
     // visible, disabled, with the reason under the options.
-    const QString reason = platform_.GlobalKeysUnavailableReason();
-    if (reason.isEmpty())
+    if (platform_.GlobalKeysUnavailableReason().isEmpty())
         return;
-    int bottom = 0;
-    for (QCheckBox* box : {CheckBox_HandleCopyColor, CheckBox_HandlePrintScreen, CheckBox_CaptureAlpha}) {
+    for (QCheckBox* box : {CheckBox_HandleCopyColor, CheckBox_HandlePrintScreen, CheckBox_CaptureAlpha})
         box->setEnabled(false);
-        box->setToolTip(reason);
-    }
+    Label_GlobalKeysUnavailable = new QLabel(this);
+    Label_GlobalKeysUnavailable->setObjectName(QStringLiteral("Label_GlobalKeysUnavailable"));
+    // Its text is a resource string: translated with the program's messages, not by its name.
+    Label_GlobalKeysUnavailable->setProperty(NoTranslateProperty, true);
+    Label_GlobalKeysUnavailable->setWordWrap(true);
+    ShowGlobalKeysReason();
+}
+
+void TSettingsPage::ShowGlobalKeysReason()
+{
+    if (!Label_GlobalKeysUnavailable)
+        return;
+    const QString reason =
+        ResourceString("main.str_globalkeysunavailable", platform_.GlobalKeysUnavailableReason().toUtf8().constData());
+    int bottom = 0;
     for (const QCheckBox* box : findChildren<QCheckBox*>(Qt::FindDirectChildrenOnly))
         bottom = std::max(bottom, box->geometry().bottom());
-    Label_GlobalKeysUnavailable = new QLabel(reason, this);
-    Label_GlobalKeysUnavailable->setObjectName(QStringLiteral("Label_GlobalKeysUnavailable"));
-    Label_GlobalKeysUnavailable->adjustSize();
-    Label_GlobalKeysUnavailable->move(16, bottom + 6);
+    for (QCheckBox* box : {CheckBox_HandleCopyColor, CheckBox_HandlePrintScreen, CheckBox_CaptureAlpha})
+        box->setToolTip(reason);
+    // Long translations wrap within the page.
+    const int w = DesignWidth - 32;
+    Label_GlobalKeysUnavailable->setText(reason);
+    Label_GlobalKeysUnavailable->setGeometry(16, bottom + 6, w, Label_GlobalKeysUnavailable->heightForWidth(w));
 }
 
 void TSettingsPage::CreateHeader()
@@ -295,6 +308,7 @@ void TSettingsPage::ApplyLanguage(const TTranslation& strings)
         label->adjustSize();
     for (QCheckBox* box : findChildren<QCheckBox*>())
         box->adjustSize();
+    ShowGlobalKeysReason();
     ComboBox_Language->adjustSize();
     ComboBox_Language->resize(std::max(ComboBox_Language->width(), 106), 23);
     // Resize events of a page not shown yet wait for the showing; the layout must hold now.

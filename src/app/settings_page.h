@@ -70,6 +70,7 @@ private:
     void CreateHeader();
     void CreateOptions();
     void ShowGlobalKeysLimit();
+    void ShowGlobalKeysReason();
     void CheckBox_AutoStartupChange(bool checked);
     void CheckBox_StayOnTopChange(bool checked);
     void CheckBox_ColorInUpperCaseChange(bool checked);

@@ -31,6 +31,8 @@ const TResourceStringDef Table[] = {
     {"main.str_openimagetitle", "Open Image"},
     {"main.str_saveimagetitle", "Save Image"},
     {"main.str_autostartfailed", "The start with the system could not be changed."},
+    {"main.str_globalkeysunavailable",
+     "Not available on Wayland: bind a desktop shortcut to huebench --capture screen."},
     {"dlgresize.str_percent", "percent"},
     {"dlgresize.str_pixels", "pixels"},
     {"lclstrconsts.rsmbok", "&OK"},

@@ -5,6 +5,7 @@
 #include "app/main_window.h"
 #include "app/message_dialog.h"
 #include "controls/my_tabs.h"
+#include "l10n/resource_strings.h"
 #include "platform/portal/screenshot_portal.h"
 #include "support/fake_platform.h"
 #include "support/find_child.h"
@@ -61,8 +62,10 @@ private slots:
         QVERIFY(!platform.keys.Running);
         QVERIFY(!form.GlobalKeyHook()->HookInstalled());
         auto* reason = Child<QLabel>(&form, "Label_GlobalKeysUnavailable");
-        QCOMPARE(reason->text(), platform.keysUnavailable);
+        QCOMPARE(reason->text(), ResourceString("main.str_globalkeysunavailable"));
+        QVERIFY(reason->text().contains(QStringLiteral("huebench --capture screen")));
         QVERIFY(reason->y() > Child<QCheckBox>(&form, "CheckBox_CaptureAlpha")->geometry().bottom());
+        QVERIFY(reason->geometry().right() < 625);  // wrapped within the window's width
         QCOMPARE(SettingsText(), before);
     }
 
