@@ -335,6 +335,9 @@ private slots:
         TForm_Resize resize(store, &form);
         TForm_Trim trim(store, &form);
         TForm_JpegOptions jpeg(&form);
+        // Made later than the window, they still speak its language.
+        if (file != QLatin1String("huebench.en.lang"))
+            QVERIFY2(trim.windowTitle() != QLatin1String("Trim"), qPrintable(trim.windowTitle()));
         for (QDialog* d :
              {static_cast<QDialog*>(&resize), static_cast<QDialog*>(&trim), static_cast<QDialog*>(&jpeg)}) {
             d->show();
