@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -20,6 +21,7 @@ namespace huebench {
 
 class TClipboardMonitor;
 class TConvertImagePage;
+class TFrozenScreen;
 class TGlobalKeys;
 class TGlobalKeysLink;
 class TMessageDialog;
@@ -139,6 +141,8 @@ private:
     void ProcessCommandLine();
     void SetStayOnTop(bool on);
     void PortalFinished(const TPortalResult& result, bool pick);
+    // A pick over a frozen screen: the screenshot asked for when it started has come (or not).
+    void FrozenScreenshotArrived(const TPortalResult& result);
 
     TPlatform& platform_;
     std::unique_ptr<TSystemColors> systemColors_;
@@ -158,6 +162,9 @@ private:
 
     TMyTabs* tabStrip_ = nullptr;
     QStackedWidget* notebook_ = nullptr;
+    // The portal's screenshot on its way is for a pick, not for the editor.
+    bool frozenRequest_ = false;
+    QPointer<TFrozenScreen> frozenScreen_;
     TSelectColorPage* page_SelectColor_ = nullptr;
     TConvertImagePage* page_EditImage_ = nullptr;
     TSettingsPage* page_Settings_ = nullptr;

@@ -1,5 +1,6 @@
 // The main window's actions from outside: the commands a desktop shortcut hands over
 // (huebench --capture screen|area, --pick) and the desktop portal's answers on Wayland.
+#include "app/frozen_screen.h"
 #include "app/global_keys_link.h"
 #include "app/main_window.h"
 #include "app/pipette.h"
@@ -16,12 +17,68 @@ namespace huebench {
 
 void TForm_Main::ConnectPortal()
 {
+    TScreenshotPortal* portal = platform_.ScreenshotPortal();
+    if (!portal)
+        return;
+    connect(portal, &TScreenshotPortal::Finished, this, &TForm_Main::PortalFinished);
+    // The pipette runs over a screenshot taken when the pick starts: one, without a dialog where
+    // the desktop allows that.
+    TPipette& pipette = page_SelectColor_->Pipette();
+    pipette.OnFreezeScreen = [this, portal] {
+        if (!portal->Screenshot(false)) {
+            std::fprintf(stderr, "huebench: the desktop is still busy with another screenshot.\n");
+            return false;
+        }
+        frozenRequest_ = true;
+        return true;
+    };
+    pipette.OnFrozenPickEnd = [this] {
+        // Called from the frozen screen's own event handler: it goes once that has returned.
+        if (frozenScreen_)
+            frozenScreen_->deleteLater();
+        frozenScreen_ = nullptr;
+        if (!page_SelectColor_->Pipette().PickCancelled())
+            globalKeysLink_->ShowSelectColorPage();
+        else if (isVisible())
+            activateWindow();
+    };
+}
+
+void TForm_Main::FrozenScreenshotArrived(const TPortalResult& result)
+{
+    TPipette& pipette = page_SelectColor_->Pipette();
+    // Escape may have ended the pick while the desktop was taking the screenshot.
+    if (!pipette.WaitingForFrozenScreen())
+        return;
+    QString problem = result.Message;
+    if (result.Status == TPortalStatus::Success) {
+        TLoadedImage image;
+        const QRect desktop = TFrozenScreen::VirtualDesktop();
+        if (LoadImageFile(result.FilePath.toStdString(), image) && !image.Bitmap.Empty() &&
+            !desktop.isEmpty()) {
+            frozenScreen_ = new TFrozenScreen(std::move(image.Bitmap), desktop, this);
+            if (pipette.BeginFrozenPick(frozenScreen_))
+                return;
+            delete frozenScreen_.data();
+        }
+        problem =
+            QStringLiteral("The desktop's screenshot \"%1\" cannot be read.").arg(result.FilePath.left(200));
+    }
+    // No frozen screen: the desktop picks the color itself where it can (its answer arrives as a
+    // pick); where it cannot either, that answer says so.
+    pipette.CancelPick();
+    std::fprintf(stderr, "huebench: %s Picking through the desktop instead.\n", qPrintable(problem));
     if (TScreenshotPortal* portal = platform_.ScreenshotPortal())
-        connect(portal, &TScreenshotPortal::Finished, this, &TForm_Main::PortalFinished);
+        portal->PickColor();
 }
 
 void TForm_Main::PortalFinished(const TPortalResult& result, bool pick)
 {
+    if (!pick && frozenRequest_) {
+        frozenRequest_ = false;
+        FrozenScreenshotArrived(result);
+        return;
+    }
     switch (result.Status) {
     case TPortalStatus::Success:
         break;
@@ -72,9 +129,11 @@ void TForm_Main::RunInstanceCommand(TInstanceCommand command)
             globalKeyHook_->CaptureScreen(command == TInstanceCommand::CaptureScreen);
         break;
     case TInstanceCommand::Pick:
-        if (TScreenshotPortal* portal = platform_.ScreenshotPortal()) {
-            // The screen cannot be read under a pipette here: the desktop picks the color.
-            portal->PickColor();
+        if (platform_.ScreenshotPortal()) {
+            // The pick runs over a screenshot of the screen as it is now, without this window
+            // brought up over it first; the page comes up with the picked color.
+            tabStrip_->SetActiveTabIndex(0);
+            page_SelectColor_->Pipette().Button_DragMouseDown(Qt::LeftButton);
             break;
         }
         ActivateMainWindow();

@@ -1,6 +1,7 @@
 #include "app/pipette.h"
 
 #include "app/edit_page_widgets.h"
+#include "app/frozen_screen.h"
 #include "controls/magnifier.h"
 #include "controls/my_button.h"
 #include "controls/my_tabs.h"
@@ -91,7 +92,7 @@ TPipette::TPipette(TMyButton* button, const TScreenCursors& cursors, QObject* pa
 TPipette::~TPipette()
 {
     qApp->removeEventFilter(keyFilter_);
-    delete magnifier_;
+    delete magnifier_.data();
 }
 
 void TPipette::SetShowMagnifier(bool on)
@@ -99,6 +100,11 @@ void TPipette::SetShowMagnifier(bool on)
     showMagnifier_ = on;
     if (!on)
         HideMagnifier();
+}
+
+TMagnifier* TPipette::Magnifier() const
+{
+    return magnifier_.data();
 }
 
 void TPipette::HideMagnifier()
@@ -134,15 +140,63 @@ void TPipette::Button_DragMouseDown(Qt::MouseButton Button)
     // the caption where it was.
     pipetteIcon_ = button_->Icon();
     button_->SetIcon(TBitmap32(pipetteIcon_.Width(), pipetteIcon_.Height(), 0));
+    qApp->installEventFilter(keyFilter_);
+    if (OnFreezeScreen) {
+        // The frozen screen's windows will take the pointer once it is up.
+        waitingForFrozen_ = true;
+        if (!OnFreezeScreen())
+            CancelPick();
+        return;
+    }
     // The grab keeps every move and the release coming to the button, with the pipette shown
     // over other programs' windows too.
     button_->grabMouse(pipette);
-    qApp->installEventFilter(keyFilter_);
+}
+
+bool TPipette::BeginFrozenPick(TFrozenScreen* frozen)
+{
+    if (!IsPicking() || !waitingForFrozen_ || !frozen)
+        return false;
+    waitingForFrozen_ = false;
+    frozen_ = frozen;
+    frozenPointer_.reset();
+    frozen->OnMove = [this](const QPointF& g) { FrozenMouseMove(g); };
+    frozen->OnRelease = [this](const QPointF& g, Qt::MouseButton b) { FrozenMouseUp(g, b); };
+    frozen->Show();
+    return true;
+}
+
+TScreenPixels* TPipette::Source() const
+{
+    return frozen_ ? &frozen_->Pixels() : screen_;
+}
+
+void TPipette::FrozenMouseMove(const QPointF& globalPos)
+{
+    if (!IsPicking() || !frozen_)
+        return;
+    frozenPointer_ = globalPos;
+    if (!screenOpen_) {
+        screenOpen_ = true;
+        frozen_->Pixels().Open();
+    }
+    // The whole screen is a picture now, the program's own window in it too: every point is read.
+    ShowScreenColor(globalPos);
+}
+
+void TPipette::FrozenMouseUp(const QPointF& globalPos, Qt::MouseButton)
+{
+    if (!IsPicking() || !frozen_)
+        return;
+    // The release picks where it happens, even when no move came before it.
+    if (!frozenPointer_ || *frozenPointer_ != globalPos)
+        FrozenMouseMove(globalPos);
+    EndPick();
 }
 
 void TPipette::Button_DragMouseMove(const QPointF& GlobalPos)
 {
-    if (!IsPicking())
+    if (!IsPicking() || waitingForFrozen_ || frozen_)
         return;
     if (!screenOpen_ && screen_) {
         screenOpen_ = true;
@@ -169,13 +223,14 @@ void TPipette::Button_DragMouseMove(const QPointF& GlobalPos)
 
 void TPipette::ShowScreenColor(const QPointF& globalPos)
 {
-    if (!screen_)
+    TScreenPixels* source = Source();
+    if (!source)
         return;
-    std::optional<QPoint> device = screen_->DevicePixel(globalPos);
+    std::optional<QPoint> device = source->DevicePixel(globalPos);
     // Qt hands out pointer positions in whole logical pixels, so on a scaled screen the event alone
     // cannot tell which device pixel is under the hot spot; the desktop's own pointer position can.
     // It is taken when it agrees with the event (a synthetic event elsewhere keeps its point).
-    if (const std::optional<QPoint> pointer = screen_->PointerDevicePixel(); pointer && device) {
+    if (const std::optional<QPoint> pointer = source->PointerDevicePixel(); pointer && device) {
         const QScreen* screen = QGuiApplication::screenAt(globalPos.toPoint());
         const int slack = int(std::ceil(screen ? screen->devicePixelRatio() : 1.0)) + 1;
         if (std::abs(pointer->x() - device->x()) <= slack && std::abs(pointer->y() - device->y()) <= slack)
@@ -189,18 +244,19 @@ void TPipette::ShowScreenColorAt(const QPoint& device, const QPointF& globalPos)
 {
     // With the magnifier, the picked color is the framed centre of the square it shows: one read
     // per move gives both.
+    TScreenPixels* source = Source();
     TBitmap32 square;
     std::optional<BgrColor> c;
     if (showMagnifier_) {
         const int n = MagnifierPixelCount(zoom_);
         const TRect r = MagnifierSourceRect({device.x(), device.y()}, n);
-        if (screen_->ReadDeviceArea(QRect(r.Left, r.Top, n, n), square)) {
+        if (source->ReadDeviceArea(QRect(r.Left, r.Top, n, n), square)) {
             const TColor32 centre = square.Pixel(n / 2, n / 2);
             if (AlphaComponent(centre) != 0)
                 c = MakeBgrColor(RedComponent(centre), GreenComponent(centre), BlueComponent(centre));
         }
     } else {
-        c = screen_->PixelAtDevice(device);
+        c = source->PixelAtDevice(device);
     }
     if (!c) {
         HideMagnifier();
@@ -217,33 +273,48 @@ void TPipette::ShowScreenColorAt(const QPoint& device, const QPointF& globalPos)
         OnPickColor(*c);
     if (!showMagnifier_)
         return;
-    if (!magnifier_)
+    // Over the frozen screen the magnifier is part of the window under the pointer: a window of
+    // its own would go where the desktop puts it, and could hide behind the full-screen one.
+    QPointF local;
+    QWidget* host = frozen_ ? frozen_->WindowAt(globalPos, &local) : nullptr;
+    if (!magnifier_ || magnifier_->parentWidget() != host) {
+        delete magnifier_.data();
         magnifier_ = new TMagnifier;
+        if (host)
+            magnifier_->setParent(host, Qt::Widget);
+    }
     magnifier_->SetPixels(square, zoom_, PickedColorText ? PickedColorText() : QString());
-    const QPoint pointer(int(std::floor(globalPos.x())), int(std::floor(globalPos.y())));
-    const QScreen* screen = QGuiApplication::screenAt(pointer);
-    magnifier_->PlaceNear(pointer, screen ? screen->geometry()
-                                          : QRect(pointer, QSize(1, 1)).adjusted(-4000, -4000, 4000, 4000));
+    if (host) {
+        magnifier_->PlaceNear(QPoint(int(std::floor(local.x())), int(std::floor(local.y()))), host->rect());
+        magnifier_->raise();
+    } else {
+        const QPoint pointer(int(std::floor(globalPos.x())), int(std::floor(globalPos.y())));
+        const QScreen* screen = QGuiApplication::screenAt(pointer);
+        magnifier_->PlaceNear(pointer, screen
+                                           ? screen->geometry()
+                                           : QRect(pointer, QSize(1, 1)).adjusted(-4000, -4000, 4000, 4000));
+    }
     magnifier_->show();
 }
 
 void TPipette::NudgePick(int dx, int dy, bool tenPixels)
 {
-    if (!IsPicking() || !screen_)
+    TScreenPixels* source = Source();
+    if (!IsPicking() || waitingForFrozen_ || !source)
         return;
     if (!screenOpen_) {
         screenOpen_ = true;
-        screen_->Open();
+        source->Open();
     }
     // From the last picked pixel, or from the pointer when nothing was picked yet.
     std::optional<QPoint> from = device_;
     if (!from)
-        from = screen_->PointerDevicePixel();
+        from = source->PointerDevicePixel();
     if (!from)
-        from = screen_->DevicePixel(QCursor::pos());
+        from = source->DevicePixel(frozen_ && frozenPointer_ ? *frozenPointer_ : QPointF(QCursor::pos()));
     if (!from)
         return;
-    const QRect desktop = screen_->DeviceDesktop();
+    const QRect desktop = source->DeviceDesktop();
     const TRect bounds =
         desktop.isEmpty() ? TRect{}
                           : TRect{desktop.left(), desktop.top(), desktop.right() + 1, desktop.bottom() + 1};
@@ -251,9 +322,9 @@ void TPipette::NudgePick(int dx, int dy, bool tenPixels)
     const QPoint device(to.X, to.Y);
 
     // The pointer follows; its move then lands on the same pixel, so the pick stays where the keys put it.
-    screen_->WarpPointer(device);
-    const QPointF global = screen_->DeviceToGlobal(device);
-    if (button_->window()->frameGeometry().contains(global.toPoint())) {
+    source->WarpPointer(device);
+    const QPointF global = source->DeviceToGlobal(device);
+    if (!frozen_ && button_->window()->frameGeometry().contains(global.toPoint())) {
         Button_DragMouseMove(global);
         return;
     }
@@ -272,6 +343,14 @@ void TPipette::ZoomMagnifier(int steps)
 
 void TPipette::Button_DragMouseUp(Qt::MouseButton)
 {
+    // Over a frozen screen only a release there ends the pick.
+    if (waitingForFrozen_ || frozen_)
+        return;
+    EndPick();
+}
+
+void TPipette::EndPick()
+{
     // A release of any button ends the pick; a later release of the other one finds none.
     if (!IsPicking())
         return;
@@ -282,7 +361,7 @@ void TPipette::Button_DragMouseUp(Qt::MouseButton)
     qApp->removeEventFilter(keyFilter_);
     const bool moved = screenOpen_;
     if (screenOpen_) {
-        screen_->Close();
+        Source()->Close();
         screenOpen_ = false;
     }
     QApplication::restoreOverrideCursor();
@@ -295,6 +374,12 @@ void TPipette::Button_DragMouseUp(Qt::MouseButton)
     if (preview_)
         preview_->hide();
     HideMagnifier();
+    if (frozen_ || waitingForFrozen_) {
+        frozen_ = nullptr;
+        waitingForFrozen_ = false;
+        if (OnFrozenPickEnd)
+            OnFrozenPickEnd();
+    }
     if (qEnvironmentVariableIsSet("HUEBENCH_TRACE_PICK") && DescribePage) {
         // One line per pick for the end-to-end tests to read what the page shows.
         std::fprintf(stderr, "pick: %s %s tab=%d\n", pickCancelled_ ? "cancelled" : "taken",
@@ -308,7 +393,7 @@ void TPipette::CancelPick()
     if (!IsPicking())
         return;
     pickCancelled_ = true;
-    Button_DragMouseUp(Qt::LeftButton);
+    EndPick();
 }
 
 // ---- the delayed tab switch ----

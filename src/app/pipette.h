@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
+#include <QPointer>
 #include <functional>
 #include <optional>
 
@@ -16,6 +17,7 @@ class QTimer;
 
 namespace huebench {
 
+class TFrozenScreen;
 class TMagnifier;
 class TMyButton;
 class TMyTabs;
@@ -49,12 +51,27 @@ public:
     // The picked color's text in the page's notation, shown under the magnifier.
     std::function<QString()> PickedColorText;
 
+    // Where the live screen cannot be read (Wayland): a pick first asks for a frozen copy of the
+    // screen (false: none can be asked for now, and the pick ends) and runs over it once it has
+    // come (BeginFrozenPick). The pick then ends with a release over the frozen screen (or Escape);
+    // the button's own release does not end it, since the frozen screen may not even be up yet.
+    std::function<bool()> OnFreezeScreen;
+    // The frozen screen is no longer needed: the pick over it has ended (or ended before it came).
+    std::function<void()> OnFrozenPickEnd;
+    // Runs the pick on over the frozen screen (shown here); false when no pick waits for it.
+    bool BeginFrozenPick(TFrozenScreen* frozen);
+    bool WaitingForFrozenScreen() const { return waitingForFrozen_; }
+    TFrozenScreen* FrozenScreen() const { return frozen_; }
+    // The pointer over the frozen screen, in global coordinates.
+    void FrozenMouseMove(const QPointF& globalPos);
+    void FrozenMouseUp(const QPointF& globalPos, Qt::MouseButton button);
+
     // The magnifier beside the pointer while a screen color is shown (on by default).
     void SetShowMagnifier(bool on);
     bool ShowMagnifier() const { return showMagnifier_; }
     int MagnifierZoom() const { return zoom_; }
     // The magnifier's window, once a pick has shown it; null before.
-    TMagnifier* Magnifier() const { return magnifier_; }
+    TMagnifier* Magnifier() const;
     // The device pixel the last screen color came from.
     std::optional<QPoint> PickedDevicePixel() const { return device_; }
 
@@ -82,6 +99,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void EndPick();
+    // The pixels read: the frozen screen's during a pick over it, the live screen's otherwise.
+    TScreenPixels* Source() const;
     void ShowScreenColor(const QPointF& globalPos);
     void ShowScreenColorAt(const QPoint& device, const QPointF& globalPos);
     void HideMagnifier();
@@ -96,11 +116,14 @@ private:
     bool pickCancelled_ = false;
     bool screenOpen_ = false;  // the screen reader is open for this pick
     QObject* keyFilter_ = nullptr;
-    TMagnifier* magnifier_ = nullptr;
+    QPointer<TMagnifier> magnifier_;
     bool showMagnifier_ = true;
     int zoom_;
     std::optional<QPoint> device_;  // the pixel of the last screen color of this pick
     QPointF lastGlobal_;            // where that color was shown
+    bool waitingForFrozen_ = false;
+    TFrozenScreen* frozen_ = nullptr;
+    std::optional<QPointF> frozenPointer_;  // the last pointer position over the frozen screen
 };
 
 }  // namespace huebench

@@ -1,6 +1,7 @@
 // The portal's answers: first the Response contents alone, then whole requests against a fake
 // portal on a private session bus (dbus-daemon), as the desktop would answer them.
 #include "platform/portal/screenshot_portal.h"
+#include "support/fake_portal_bus.h"
 
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
@@ -109,90 +110,21 @@ TEST(PortalResponse, CallErrorsTellAMissingPortalFromARefusal)
 
 namespace {
 
-// The portal's desktop object as a fake: answers Screenshot and PickColor with a request handle
-// and then that request's Response, as the test scripted it.
-class TFakePortal : public QDBusVirtualObject {
-public:
-    explicit TFakePortal(QDBusConnection bus) : bus_(std::move(bus)) {}
-
-    bool WithInterface = true;
-    uint Response = 0;
-    QVariantMap Results;
-    bool PickAsStruct = false;  // PickColor's color as a real (ddd)
-    QVariantMap LastOptions;
-    int Calls = 0;
-
-    QString introspect(const QString&) const override { return {}; }
-    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
-    {
-        ++Calls;
-        if (!WithInterface || message.interface() != QLatin1String("org.freedesktop.portal.Screenshot")) {
-            connection.send(
-                message.createErrorReply(QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
-                                         QStringLiteral("no such interface")));
-            return true;
-        }
-        LastOptions = qdbus_cast<QVariantMap>(message.arguments().value(1));
-        QString sender = message.service().mid(1).replace(QLatin1Char('.'), QLatin1Char('_'));
-        const QString handle = QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
-                                   .arg(sender, LastOptions.value(QStringLiteral("handle_token")).toString());
-        connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(handle))));
-        QVariantMap results = Results;
-        if (PickAsStruct && message.member() == QLatin1String("PickColor")) {
-            const QVariantList c = results.value(QStringLiteral("color")).toList();
-            QDBusArgument arg;
-            arg.beginStructure();
-            arg << c.value(0).toDouble() << c.value(1).toDouble() << c.value(2).toDouble();
-            arg.endStructure();
-            results[QStringLiteral("color")] = QVariant::fromValue(arg);
-        }
-        QDBusMessage signal = QDBusMessage::createSignal(
-            handle, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
-        signal << Response << results;
-        bus_.send(signal);
-        return true;
-    }
-
-private:
-    QDBusConnection bus_;
-};
-
 class PortalOnBus : public ::testing::Test {
 protected:
     void SetUp() override
     {
         EnsureApp();
-        daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                      QStringLiteral("--print-address=1")});
-        ASSERT_TRUE(daemon_.waitForStarted(5000)) << "dbus-daemon is needed (scripts/setup installs it)";
-        QDeadlineTimer deadline(10000);
-        while (!daemon_.canReadLine() && !deadline.hasExpired())
-            daemon_.waitForReadyRead(200);
-        address_ = QString::fromLatin1(daemon_.readLine()).trimmed();
-        ASSERT_FALSE(address_.isEmpty());
-    }
-    void TearDown() override
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("portal-service"));
-        QDBusConnection::disconnectFromBus(QStringLiteral("portal-client"));
-        daemon_.kill();
-        daemon_.waitForFinished(5000);
+        ASSERT_TRUE(bus_.Start()) << "dbus-daemon is needed (scripts/setup installs it)";
     }
 
-    QDBusConnection Client()
-    {
-        return QDBusConnection::connectToBus(address_, QStringLiteral("portal-client"));
-    }
+    QDBusConnection Client() { return bus_.Client(); }
     // Puts the fake portal on the bus under the portal's well-known name.
     TFakePortal& Serve()
     {
-        QDBusConnection service = QDBusConnection::connectToBus(address_, QStringLiteral("portal-service"));
-        EXPECT_TRUE(service.isConnected());
-        fake_ = std::make_unique<TFakePortal>(service);
-        EXPECT_TRUE(
-            service.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop"), fake_.get()));
-        EXPECT_TRUE(service.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-        return *fake_;
+        TFakePortal* fake = bus_.Serve();
+        EXPECT_TRUE(fake);
+        return *fake;
     }
     // Runs one request to its end.
     std::vector<std::pair<TPortalResult, bool>> Run(TScreenshotPortal& portal,
@@ -213,9 +145,7 @@ protected:
         return finished;
     }
 
-    QProcess daemon_;
-    QString address_;
-    std::unique_ptr<TFakePortal> fake_;
+    TPrivateSessionBus bus_;
 };
 
 }  // namespace
@@ -225,7 +155,7 @@ TEST_F(PortalOnBus, ScreenshotArrivesAsTheFileNamedByTheResponse)
     QTemporaryDir dir;
     const QString shot = WriteFile(dir, QStringLiteral("Screenshot.png"));
     TFakePortal& fake = Serve();
-    fake.Results = {{QStringLiteral("uri"), QUrl::fromLocalFile(shot).toString()}};
+    fake.Screenshot.Results = {{QStringLiteral("uri"), QUrl::fromLocalFile(shot).toString()}};
     TScreenshotPortal portal(Client());
 
     const auto finished = Run(portal, [&] { return portal.Screenshot(true); });
@@ -259,8 +189,7 @@ TEST_F(PortalOnBus, CancelRefusalAndABadUriEndTheRequestOnceWithAMessage)
         {0, {}, TPortalStatus::Failed},
     };
     for (const auto& c : cases) {
-        fake.Response = c.Response;
-        fake.Results = c.Results;
+        fake.Screenshot = {c.Response, c.Results};
         const auto finished = Run(portal, [&] { return portal.Screenshot(false); });
         ASSERT_EQ(finished.size(), 1u);
         EXPECT_EQ(finished[0].first.Status, c.Status);
@@ -273,7 +202,7 @@ TEST_F(PortalOnBus, PickColorReadsTheStructFromTheBus)
 {
     TFakePortal& fake = Serve();
     fake.PickAsStruct = true;
-    fake.Results = {{QStringLiteral("color"), QVariantList{1.0, 0.0, 0.2}}};
+    fake.Pick.Results = {{QStringLiteral("color"), QVariantList{1.0, 0.0, 0.2}}};
     TScreenshotPortal portal(Client());
     const auto finished = Run(portal, [&] { return portal.PickColor(); });
     ASSERT_EQ(finished.size(), 1u);
@@ -296,7 +225,7 @@ TEST_F(PortalOnBus, AMissingPortalOrInterfaceIsUnavailable)
     const auto finished = Run(portal, [&] { return portal.PickColor(); });
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0].first.Status, TPortalStatus::Unavailable);
-    EXPECT_EQ(fake.Calls, 1);
+    EXPECT_EQ(fake.Calls.size(), 1);
 }
 
 TEST_F(PortalOnBus, ASecondRequestWhileOneIsOpenIsRefused)
