@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStackedWidget>
 
 namespace huebench {
@@ -29,11 +30,14 @@ protected:
         if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())
             return false;
         auto* w = static_cast<QWidget*>(watched);
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (IsPropagationOfLast(k, w))
+            return false;
+        last_ = {};
         QWidget* focus = QApplication::focusWidget();
         // Once per event: the receiver is the focused widget, not a parent it propagates to.
         if (w->window() != form_ || (focus ? w != focus : w != form_))
             return false;
-        auto* k = static_cast<QKeyEvent*>(event);
         int key = int(VirtualKeyFromQt(k->key(), k->modifiers(), k->nativeScanCode()));
         if (key == 0)
             return false;
@@ -41,11 +45,33 @@ protected:
             form_->FormKeyDown(key, k->modifiers());
         else if (!k->isAutoRepeat())
             form_->FormKeyUp(key, k->modifiers());
+        // Taken after the handler: the keys of a modal dialog it ran came through here meanwhile.
+        last_ = {k, w, type, k->key(), k->modifiers(), k->nativeScanCode(), k->timestamp()};
         return key == 0;
     }
 
 private:
+    // A key that is not consumed goes on to the parents of the focused widget, each time through
+    // here. The focus cannot tell those from a new key when a command moved it (a modal dialog
+    // closing leaves it elsewhere), so the event handled last is recognised by what it carries.
+    struct TLastKey {
+        const QKeyEvent* Event = nullptr;
+        QPointer<QWidget> Receiver;
+        QEvent::Type Type = QEvent::None;
+        int Key = 0;
+        Qt::KeyboardModifiers Modifiers;
+        quint32 ScanCode = 0;
+        quint64 Timestamp = 0;
+    };
+    bool IsPropagationOfLast(const QKeyEvent* k, const QWidget* w) const
+    {
+        return last_.Event == k && last_.Receiver && w != last_.Receiver && w->isAncestorOf(last_.Receiver) &&
+               last_.Type == k->type() && last_.Key == k->key() && last_.Modifiers == k->modifiers() &&
+               last_.ScanCode == k->nativeScanCode() && last_.Timestamp == k->timestamp();
+    }
+
     TForm_Main* form_;
+    TLastKey last_;
 };
 
 // The six number fields of the Select Color page take Escape themselves.

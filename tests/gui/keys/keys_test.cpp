@@ -313,6 +313,36 @@ private slots:
                  QRectF(0, 0, page->Document().Width(), page->Document().Height()));
     }
 
+    // Open and Save run a modal dialog from inside the key press, and the focus is elsewhere when
+    // it closes. The key, not consumed, then goes on to the parents of the control that had the
+    // focus: the command must not run again for them.
+    void ACommandThatMovesTheFocusRunsOncePerKey()
+    {
+        Show();
+        QWidget* page = Page(1);
+        auto* edit = new QLineEdit(page);  // a control of the page that leaves Ctrl+O alone
+        edit->show();
+        for (const bool clear : {true, false}) {
+            form->EditorKeys.Open = [this, clear, page] {
+                calls << QStringLiteral("Open");
+                if (clear && QApplication::focusWidget())
+                    QApplication::focusWidget()->clearFocus();
+                else if (!clear)
+                    page->setFocus();
+            };
+            page->setFocusPolicy(Qt::StrongFocus);
+            for (int press = 1; press <= 2; ++press) {
+                calls.clear();
+                edit->setFocus();
+                QTRY_COMPARE(QApplication::focusWidget(), edit);
+                QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
+                calls.removeAll(QStringLiteral("CtrlDown"));
+                calls.removeAll(QStringLiteral("CtrlUp"));
+                QCOMPARE(calls, QStringList{"Open"});
+            }
+        }
+    }
+
     void OtherPagesLeaveKeysToTheControl()
     {
         Show();
