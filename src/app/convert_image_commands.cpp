@@ -12,6 +12,7 @@ void TConvertImagePage::CreateCommands(TMyIniFile& store)
     commands_ = new TImageCommands(document_, store, *this, this);
     commands_->setObjectName(QStringLiteral("ImageCommands"));
     commands_->LoadSettings();
+    connect(commands_, &TImageCommands::HistoryChanged, this, [this] { TraceEditor("history"); });
 }
 
 void TConvertImagePage::OpenImage()
@@ -91,6 +92,7 @@ QMessageBox::StandardButton TConvertImagePage::ShowMessageDialog(const QString& 
                                                                  QMessageBox::Icon type,
                                                                  QMessageBox::StandardButtons buttons)
 {
+    TraceMessage(message);
     if (OnShowMessageDialog)
         return OnShowMessageDialog(message, type, buttons);
     if (ShowError)

@@ -157,11 +157,20 @@ bool TConvertImagePage::LoadImageFile(const QString& fileName)
     return true;
 }
 
+namespace {
+
+bool TracingEditor()
+{
+    static const bool on = std::getenv("HUEBENCH_TRACE_EDITOR") != nullptr;
+    return on;
+}
+
+}  // namespace
+
 // A line on standard error for the end-to-end tests, when HUEBENCH_TRACE_EDITOR is set.
 void TConvertImagePage::TraceEditor(const char* what) const
 {
-    static const bool on = std::getenv("HUEBENCH_TRACE_EDITOR") != nullptr;
-    if (!on)
+    if (!TracingEditor())
         return;
     const QRect r = view_->ViewImageRect();
     const QPoint origin = view_->mapToGlobal(QPoint(0, 0));
@@ -175,6 +184,16 @@ void TConvertImagePage::TraceEditor(const char* what) const
                  view_->width(), view_->height(), r.left(), r.top(), r.right() + 1, r.bottom() + 1,
                  view_->DevicePixelRatio(), device.Left, device.Top, device.Right, device.Bottom, s.Left,
                  s.Top, s.Right, s.Bottom, int(document_.SelectionVisible()));
+    std::fflush(stderr);
+}
+
+// The first line of a message the editor is about to show, so a script knows which box it answers.
+void TConvertImagePage::TraceMessage(const QString& message) const
+{
+    if (!TracingEditor())
+        return;
+    std::fprintf(stderr, "editor: message %s\n",
+                 qPrintable(message.section(QLatin1Char('\n'), 0, 0).trimmed()));
     std::fflush(stderr);
 }
 

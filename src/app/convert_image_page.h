@@ -129,6 +129,7 @@ private:
     void ZoomOutClick();
     void ShowBestFitPressed(bool pressed);
     void TraceEditor(const char* what) const;
+    void TraceMessage(const QString& message) const;
 
     // TImageCommandsHost
     bool ConfirmDiscard(const QString& message) override;
