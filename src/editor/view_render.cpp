@@ -22,6 +22,7 @@ namespace {
 constexpr int MaxTaps = 2;
 constexpr int MaxSamples = MaxTaps * MaxTaps;
 constexpr int SingleRowFootprint = 8;
+constexpr int PrefetchAhead = 32;  // screen pixels
 
 // Division by d (at most 255 * 16) rounded to nearest, as a multiplication.
 struct TDivider {
@@ -136,9 +137,16 @@ struct TJob {
         TDivider div[MaxSamples + 1];
         for (int n = 1; n <= MaxSamples; ++n)
             div[n].Set(P.Blended ? 255u * unsigned(n) : unsigned(n));
+        // Every pixel takes MaxSamples samples across (a strong reduction): no per-pixel counts.
+        const bool allSampled = ColTaps.Pos.size() == std::size_t(w) * MaxSamples;
         for (int y = y0; y < y1; ++y) {
-            std::fill(acc.begin(), acc.end(), 0u);
             const int ry = y - y0;
+            if (allSampled && rows.Count(ry) == 1) {
+                SampledRow(Image->ScanLine(rows.Pos[std::size_t(rows.First[ry])]), Buffer->ScanLine(y) + X0, w,
+                           y, div[MaxSamples]);
+                continue;
+            }
+            std::fill(acc.begin(), acc.end(), 0u);
             for (int t = rows.First[ry]; t < rows.First[ry + 1]; ++t) {
                 const TColor32* s = Image->ScanLine(rows.Pos[t]);
                 std::uint32_t* a = acc.data();
@@ -195,6 +203,46 @@ struct TJob {
                            (q(a[2] + ((bg >> 8) & 0xFF) * rest) << 8) | q(a[3] + (bg & 0xFF) * rest);
                 }
             }
+        }
+    }
+
+    // One screen row of a strong reduction: one image row, MaxSamples (four) samples per pixel, the
+    // same rounding as the general path (for four samples the opaque average is (sum + 2) / 4).
+    void SampledRow(const TColor32* s, TColor32* d, int w, int y, const TDivider& q) const
+    {
+        static_assert(MaxSamples == 4);
+        const int* p = ColTaps.Pos.data();
+        if (!P.Blended) {
+            for (int i = 0; i < w; ++i, p += 4) {
+                const TColor32 c0 = s[p[0]], c1 = s[p[1]], c2 = s[p[2]], c3 = s[p[3]];
+                const std::uint32_t rb = (c0 & 0x00FF00FFu) + (c1 & 0x00FF00FFu) + (c2 & 0x00FF00FFu) +
+                                         (c3 & 0x00FF00FFu) + 0x00020002u;
+                const std::uint32_t g =
+                    (c0 & 0x0000FF00u) + (c1 & 0x0000FF00u) + (c2 & 0x0000FF00u) + (c3 & 0x0000FF00u) + 0x200u;
+                d[i] = 0xFF000000u | ((rb >> 2) & 0x00FF00FFu) | ((g >> 2) & 0x0000FF00u);
+            }
+            return;
+        }
+        // Red, green and blue side by side in 21-bit fields of one 64-bit word: four alpha-weighted
+        // samples plus the background's share stay below 4 * 255 * 255 + 255 * 1020 < 2^21.
+        const auto spread = [](TColor32 c) {
+            return (std::uint64_t(c & 0x00FF0000u) << 26) | (std::uint64_t(c & 0x0000FF00u) << 13) | (c & 0xFFu);
+        };
+        const int parity = CheckerRow(y);
+        const std::uint64_t squares[2] = {spread(CheckerGray), spread(CheckerWhite)};  // as CheckerAt
+        for (int i = 0; i < w; ++i, p += 4) {
+            // Each pixel does enough arithmetic that the processor cannot run far ahead to the next
+            // reads on its own: ask for the image row a few pixels ahead.
+            if (i + PrefetchAhead < w)
+                __builtin_prefetch(s + p[4 * PrefetchAhead]);
+            // The four reads first, so that they wait for memory together.
+            const TColor32 c0 = s[p[0]], c1 = s[p[1]], c2 = s[p[2]], c3 = s[p[3]];
+            const std::uint32_t sa = (c0 >> 24) + (c1 >> 24) + (c2 >> 24) + (c3 >> 24);
+            std::uint64_t sum = spread(c0) * (c0 >> 24) + spread(c1) * (c1 >> 24) + spread(c2) * (c2 >> 24) +
+                                spread(c3) * (c3 >> 24);
+            sum += squares[CheckerCol[std::size_t(i)] ^ parity] * (4u * 255u - sa);
+            d[i] = 0xFF000000u | (q(std::uint32_t(sum >> 42)) << 16) | (q(std::uint32_t(sum >> 21) & 0x1FFFFFu) << 8) |
+                   q(std::uint32_t(sum) & 0x1FFFFFu);
         }
     }
 };
