@@ -175,3 +175,35 @@ TEST(ImageLayerCache, NewPixelsOrAnotherLookDrawAgain)
     EXPECT_EQ(cache.Render(img, 2, 60, 60, p).Pixel(55, 55), 0xFF405060u);
     EXPECT_EQ(cache.Render(img, 2, 70, 60, p).Width(), 70);
 }
+
+// A strong reduction (here 20 image pixels a screen pixel) reads one image row per screen row and
+// averages four samples spread across each pixel's footprint, each channel on its own.
+TEST(ViewRender, StrongReductionAveragesFourSamplesPerChannel)
+{
+    TBitmap32 buf = Buffer(50, 50);
+    TBitmap32 flat(1000, 1000, 0xFF123456u);
+    RenderImageView(buf, flat, Params({0, 0, 50, 50}));
+    EXPECT_EQ(buf.Pixel(0, 0), 0xFF123456u);
+    EXPECT_EQ(buf.Pixel(49, 49), 0xFF123456u);
+
+    // One-pixel stripes of two colours: an even gray-ish mix, never one stripe's colour.
+    TBitmap32 stripes(1000, 1000);
+    for (int y = 0; y < 1000; ++y)
+        for (int x = 0; x < 1000; ++x)
+            stripes.SetPixel(x, y, (x & 1) ? 0xFFFF00FFu : 0xFF00FF00u);
+    RenderImageView(buf, stripes, Params({0, 0, 50, 50}));
+    EXPECT_EQ(buf.Pixel(10, 10), 0xFF808080u);
+
+    // Half-transparent red over the checkerboard: the samples' coverage decides the blend.
+    TBitmap32 red(1000, 1000, 0x80FF0000u);
+    RenderImageView(buf, red, Params({0, 0, 50, 50}, true));
+    const auto blend = [](std::uint32_t channel, std::uint32_t bg) {
+        const std::uint32_t rest = 4 * 255 - 4 * 128;
+        return (4 * channel * 128 + bg * rest + 510) / 1020;
+    };
+    for (const auto& [x, bg] : {std::pair{0, CheckerGray}, std::pair{8, CheckerWhite}}) {
+        const std::uint32_t v = bg & 0xFF;
+        const TColor32 expected = 0xFF000000u | (blend(255, v) << 16) | (blend(0, v) << 8) | blend(0, v);
+        EXPECT_EQ(buf.Pixel(x, 0), expected) << x;
+    }
+}
