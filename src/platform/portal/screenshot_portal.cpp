@@ -126,7 +126,10 @@ TPortalResult PortalCallError(const QString& errorName, const QString& errorMess
         return Outcome(
             TPortalStatus::Unavailable,
             QStringLiteral("This desktop offers no screenshot portal (org.freedesktop.portal.Screenshot)."));
-    if (errorName == QLatin1String("org.freedesktop.portal.Error.NotAllowed"))
+    // The portal's own refusal, and the bus's when a policy (a sandbox, the permission store) denies
+    // the call.
+    if (errorName == QLatin1String("org.freedesktop.portal.Error.NotAllowed") ||
+        errorName == QLatin1String("org.freedesktop.DBus.Error.AccessDenied"))
         return Outcome(TPortalStatus::Refused, QStringLiteral("The desktop refused the screenshot."));
     return Outcome(TPortalStatus::Failed,
                    QStringLiteral("The desktop portal failed: %1").arg(errorMessage.left(200)));

@@ -103,6 +103,8 @@ TEST(PortalResponse, CallErrorsTellAMissingPortalFromARefusal)
               TPortalStatus::Unavailable);
     EXPECT_EQ(PortalCallError(QStringLiteral("org.freedesktop.portal.Error.NotAllowed"), {}).Status,
               TPortalStatus::Refused);
+    EXPECT_EQ(PortalCallError(QStringLiteral("org.freedesktop.DBus.Error.AccessDenied"), {}).Status,
+              TPortalStatus::Refused);
     EXPECT_EQ(PortalCallError(QStringLiteral("org.freedesktop.DBus.Error.NoReply"), QStringLiteral("timeout"))
                   .Status,
               TPortalStatus::Failed);
