@@ -71,6 +71,13 @@ void TForm_JpegOptions::FormCreate()
     Edit_Quality->installEventFilter(this);
 }
 
+TForm_JpegOptions::~TForm_JpegOptions()
+{
+    // Closing the dialog takes the focus from the quality box, whose "editing finished" would
+    // otherwise reach this dialog while it is being destroyed.
+    Edit_Quality->disconnect(this);
+}
+
 int TForm_JpegOptions::Quality() const
 {
     return TrackBar_Quality->value();

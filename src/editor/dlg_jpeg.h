@@ -15,6 +15,7 @@ class TForm_JpegOptions : public QDialog {
     Q_OBJECT
 public:
     explicit TForm_JpegOptions(QWidget* parent = nullptr);
+    ~TForm_JpegOptions() override;
 
     int Quality() const;
     void SetQuality(int quality);
