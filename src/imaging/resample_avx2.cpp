@@ -178,33 +178,41 @@ __attribute__((target("avx2"))) void Vert8(const TColor32* const* rows, TColor32
     }
 }
 
-// Intermediate rows are int16 already: interleaving two rows' words pairs them for pmaddwd.
-// Four pixels per 256-bit load; two loads per row and step.
+// The vertical sums of eight pixels from `off` (in int16 words) over the taps: pixels 0 and 2 in
+// a0, 1 and 3 in a1, 4 and 6 in a2, 5 and 7 in a3. Intermediate rows are int16 already:
+// interleaving two rows' words pairs them for pmaddwd; four pixels per 256-bit load.
+__attribute__((target("avx2"))) inline void SumVert16(const TInter* const* rows, std::size_t off,
+                                                      const std::int16_t* w, int taps, __m256i& a0,
+                                                      __m256i& a1, __m256i& a2, __m256i& a3)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    a0 = a1 = a2 = a3 = zero;
+    for (int t = 0; t < taps; t += 2) {
+        const bool pair = t + 1 < taps;
+        const __m256i wv =
+            pair ? _mm256_broadcastd_epi32(WeightPair(w + t)) : _mm256_set1_epi32(std::uint16_t(w[t]));
+        const __m256i p0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + off));
+        const __m256i q0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + off + 16));
+        const __m256i p1 = pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + off)) : zero;
+        const __m256i q1 =
+            pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + off + 16)) : zero;
+        a0 = _mm256_add_epi32(a0, _mm256_madd_epi16(_mm256_unpacklo_epi16(p0, p1), wv));
+        a1 = _mm256_add_epi32(a1, _mm256_madd_epi16(_mm256_unpackhi_epi16(p0, p1), wv));
+        a2 = _mm256_add_epi32(a2, _mm256_madd_epi16(_mm256_unpacklo_epi16(q0, q1), wv));
+        a3 = _mm256_add_epi32(a3, _mm256_madd_epi16(_mm256_unpackhi_epi16(q0, q1), wv));
+    }
+}
+
+// Two loads per row and step, eight pixels a round.
 __attribute__((target("avx2"))) void Vert16(const TInter* const* rows, TColor32* dst, int width,
                                             const std::int16_t* w, int taps)
 {
     constexpr int shift = kWeightBits + kInterBits;
-    const __m256i zero = _mm256_setzero_si256();
     const __m256i round = _mm256_set1_epi32(1 << (shift - 1));
     int x = 0;
     for (; x + 8 <= width; x += 8) {
-        __m256i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
-        const std::size_t off = 4 * std::size_t(x);
-        for (int t = 0; t < taps; t += 2) {
-            const bool pair = t + 1 < taps;
-            const __m256i wv =
-                pair ? _mm256_broadcastd_epi32(WeightPair(w + t)) : _mm256_set1_epi32(std::uint16_t(w[t]));
-            const __m256i p0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + off));
-            const __m256i q0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + off + 16));
-            const __m256i p1 =
-                pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + off)) : zero;
-            const __m256i q1 =
-                pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + off + 16)) : zero;
-            a0 = _mm256_add_epi32(a0, _mm256_madd_epi16(_mm256_unpacklo_epi16(p0, p1), wv));  // pixels 0, 2
-            a1 = _mm256_add_epi32(a1, _mm256_madd_epi16(_mm256_unpackhi_epi16(p0, p1), wv));  // pixels 1, 3
-            a2 = _mm256_add_epi32(a2, _mm256_madd_epi16(_mm256_unpacklo_epi16(q0, q1), wv));  // pixels 4, 6
-            a3 = _mm256_add_epi32(a3, _mm256_madd_epi16(_mm256_unpackhi_epi16(q0, q1), wv));  // pixels 5, 7
-        }
+        __m256i a0, a1, a2, a3;
+        SumVert16(rows, 4 * std::size_t(x), w, taps, a0, a1, a2, a3);
         a0 = _mm256_srai_epi32(_mm256_add_epi32(a0, round), shift);
         a1 = _mm256_srai_epi32(_mm256_add_epi32(a1, round), shift);
         a2 = _mm256_srai_epi32(_mm256_add_epi32(a2, round), shift);
@@ -402,26 +410,10 @@ __attribute__((target("avx2"))) void HorzAlpha16(const TColor32* src, TInter* ds
 __attribute__((target("avx2"))) void VertAlpha16(const TInter* const* rows, TColor32* dst, int width,
                                                  const std::int16_t* w, int taps)
 {
-    const __m256i zero = _mm256_setzero_si256();
     int x = 0;
     for (; x + 8 <= width; x += 8) {
-        __m256i a0 = zero, a1 = zero, a2 = zero, a3 = zero;
-        const std::size_t off = 4 * std::size_t(x);
-        for (int t = 0; t < taps; t += 2) {
-            const bool pair = t + 1 < taps;
-            const __m256i wv =
-                pair ? _mm256_broadcastd_epi32(WeightPair(w + t)) : _mm256_set1_epi32(std::uint16_t(w[t]));
-            const __m256i p0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + off));
-            const __m256i q0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t] + off + 16));
-            const __m256i p1 =
-                pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + off)) : zero;
-            const __m256i q1 =
-                pair ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[t + 1] + off + 16)) : zero;
-            a0 = _mm256_add_epi32(a0, _mm256_madd_epi16(_mm256_unpacklo_epi16(p0, p1), wv));  // pixels 0, 2
-            a1 = _mm256_add_epi32(a1, _mm256_madd_epi16(_mm256_unpackhi_epi16(p0, p1), wv));  // pixels 1, 3
-            a2 = _mm256_add_epi32(a2, _mm256_madd_epi16(_mm256_unpacklo_epi16(q0, q1), wv));  // pixels 4, 6
-            a3 = _mm256_add_epi32(a3, _mm256_madd_epi16(_mm256_unpackhi_epi16(q0, q1), wv));  // pixels 5, 7
-        }
+        __m256i a0, a1, a2, a3;
+        SumVert16(rows, 4 * std::size_t(x), w, taps, a0, a1, a2, a3);
         FinishPremul8(a0, a1, a2, a3, kPremulShift16);
         const __m256i out = _mm256_packus_epi16(_mm256_packs_epi32(a0, a1), _mm256_packs_epi32(a2, a3));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), _mm256_permute4x64_epi64(out, 0xD8));
