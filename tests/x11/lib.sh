@@ -66,6 +66,16 @@ main_window() { xdotool search --classname '^huebench$' 2>/dev/null | while read
     grep -qx Huebench && echo "$w"; done | head -n 1; }
 
 # pixel_at X Y: the screen's color at a device pixel, as #RRGGBB.
+# Activates window $1, moves it to (0, 30) and sets X and Y to its client area's corner on the
+# screen (xwininfo's absolute corner is exact under a reparenting window manager).
+place_window() {
+  xdotool windowactivate --sync "$1" 2>/dev/null
+  xdotool windowmove --sync "$1" 0 30
+  sleep 0.5
+  X=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ {print $4}')
+  Y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ {print $4}')
+}
+
 pixel_at() {
   import -window root -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null | grep -o '#[0-9A-Fa-f]\{6\}' | head -n 1
 }

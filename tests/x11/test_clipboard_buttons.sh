@@ -8,11 +8,7 @@ export HUEBENCH_TRACE_EDITOR=1
 convert -size 4x2 xc:'rgba(255,0,0,0.5)' "PNG32:$X11_WORK/half.png"
 start_huebench "$X11_WORK/half.png"
 wid=$(wait_window '^Huebench$') || fail "no window"
-xdotool windowactivate --sync "$wid" 2>/dev/null
-xdotool windowmove --sync "$wid" 0 30
-sleep 0.5
-X=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
-Y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
+place_window "$wid"
 # The toolbar under the tab strip: Open 29, Save 30, a gap of 6, Copy 29, Paste 30, from x = 10.
 click_button() { xdotool mousemove --sync $((X + $1)) $((Y + 24 + 19)) click 1; sleep 0.3; }
 shown() { grep -c '^editor: shown' "$X11_WORK/stderr"; }

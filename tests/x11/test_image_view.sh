@@ -35,14 +35,10 @@ run_case() {
   RELEASES=0
   start_huebench "$X11_WORK/grad.png"
   wid=$(wait_window '^Huebench$') || fail "scale $scale: no window"
-  xdotool windowactivate --sync "$wid" 2>/dev/null
   xdotool windowsize --sync "$wid" 800 500
-  xdotool windowmove --sync "$wid" 0 30
-  sleep 0.5
-  # The client area on the screen; the view starts under the tab strip (24) and the toolbar with
-  # its line (39), in device pixels at this scale.
-  X=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
-  Y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
+  place_window "$wid"
+  # The view starts under the tab strip (24) and the toolbar with its line (39), in device pixels
+  # at this scale.
   VY=$((Y + 63 * scale))
 
   # A click far from the small centered image reports where the image lies in the view.

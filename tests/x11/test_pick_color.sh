@@ -13,13 +13,7 @@ run_case() {
   xsetroot -solid '#123456'
   start_huebench
   wid=$(wait_window '^Huebench$') || fail "scale $scale: no window"
-  xdotool windowactivate --sync "$wid" 2>/dev/null
-  xdotool windowmove --sync "$wid" 0 30
-  sleep 0.5
-  # The client area's place on the screen (xwininfo's absolute corner is exact under a reparenting
-  # window manager).
-  X=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
-  Y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
+  place_window "$wid"
   # "PICK COLOR" is at (464, 24) of the page, under the 24-pixel tab strip; 136 x 32.
   local bx=$((X + (464 + 68) * scale)) by=$((Y + (24 + 24 + 16) * scale))
   # The upper swatch: (352 + 1, 24 + 1) of the page, 70 x 34.

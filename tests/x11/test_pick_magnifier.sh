@@ -26,11 +26,7 @@ run_case() {
   [ "$(pixel_at 1005 963)" = "#123456" ] || fail "the desktop pattern is not there"
   start_huebench
   wid=$(wait_window '^Huebench$') || fail "scale $scale: no window"
-  xdotool windowactivate --sync "$wid" 2>/dev/null
-  xdotool windowmove --sync "$wid" 0 30
-  sleep 0.5
-  X=$(xwininfo -id "$wid" | awk '/Absolute upper-left X/ {print $4}')
-  Y=$(xwininfo -id "$wid" | awk '/Absolute upper-left Y/ {print $4}')
+  place_window "$wid"
   local bx=$((X + (464 + 68) * scale)) by=$((Y + (24 + 24 + 16) * scale))
 
   xdotool mousemove --sync "$bx" "$by" mousedown 1
