@@ -6,6 +6,7 @@
 #include "platform/screen_source.h"
 
 #include <QList>
+#include <QTemporaryDir>
 #include <functional>
 
 namespace huebench {
@@ -132,5 +133,14 @@ public:
     TScreenshotPortal* ScreenshotPortal() override { return portal; }
     QString GlobalKeysUnavailableReason() const override { return keysUnavailable; }
 };
+
+// A fresh fake desktop for a program living in `dir`, whose per-user settings go under it too.
+inline TFakePlatform FakePlatformIn(const QTemporaryDir& dir)
+{
+    TFakePlatform platform;
+    platform.executablePath = dir.filePath(QStringLiteral("huebench"));
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    return platform;
+}
 
 }  // namespace huebench

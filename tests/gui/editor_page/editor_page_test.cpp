@@ -50,9 +50,7 @@ private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        platform = TFakePlatform();
-        platform.executablePath = dir->filePath(QStringLiteral("huebench"));
-        qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toLocal8Bit());
+        platform = FakePlatformIn(*dir);
         QCOMPARE(SaveImageAs(dir->filePath(QStringLiteral("a.png")).toStdString(), Numbered(5, 3), false, {}),
                  TSaveResult::Ok);
     }

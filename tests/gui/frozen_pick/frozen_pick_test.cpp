@@ -106,9 +106,7 @@ private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        platform = TFakePlatform();
-        platform.executablePath = dir->filePath(QStringLiteral("huebench"));
-        qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toLocal8Bit());
+        platform = FakePlatformIn(*dir);
         bus = std::make_unique<TPrivateSessionBus>();
         QVERIFY2(bus->Start(), "dbus-daemon is needed (scripts/setup installs it)");
         fake = bus->Serve();

@@ -121,9 +121,7 @@ private slots:
         ResetResourceStrings();
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
-        platform = TFakePlatform();
-        platform.executablePath = dir->filePath(QStringLiteral("huebench"));
-        qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toLocal8Bit());
+        platform = FakePlatformIn(*dir);
         // The program folder holds the shipped translations, the English one included.
         QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("lang")));
         for (const QString& f : ShippedFiles())

@@ -81,10 +81,8 @@ private slots:
     {
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
-        platform = TFakePlatform();
-        platform.executablePath = dir->filePath(QStringLiteral("huebench"));
+        platform = FakePlatformIn(*dir);
         iniPath = dir->filePath(QStringLiteral("huebench.ini"));
-        qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toLocal8Bit());
     }
 
     void TitleAndObjectName()

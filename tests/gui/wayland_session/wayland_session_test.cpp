@@ -39,12 +39,10 @@ private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        platform = TFakePlatform();
-        platform.executablePath = dir->filePath(QStringLiteral("huebench"));
+        platform = FakePlatformIn(*dir);
         portal = std::make_unique<TScreenshotPortal>(QDBusConnection(QStringLiteral("no-bus")));
         platform.portal = portal.get();
         platform.keysUnavailable = QStringLiteral("Not available on Wayland.");
-        qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toLocal8Bit());
         QFile f(dir->filePath(QStringLiteral("huebench.ini")));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[Settings]\nHandleCopyColor=1\nHandlePrintScreen=1\n");

@@ -43,9 +43,7 @@ private slots:
     void init()
     {
         dir = std::make_unique<QTemporaryDir>();
-        platform = TFakePlatform();
-        platform.executablePath = dir->filePath(QStringLiteral("huebench"));
-        qputenv("XDG_CONFIG_HOME", dir->filePath(QStringLiteral("config")).toLocal8Bit());
+        platform = FakePlatformIn(*dir);
     }
 
     void settingsInstallAndRemoveTheHook()
