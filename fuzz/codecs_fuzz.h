@@ -17,3 +17,22 @@
             std::abort();                                                                                    \
         return 0;                                                                                            \
     }
+
+// A decoder straight into the bitmap, beside its header reader: a decoded picture has a size
+// within the budget, and where both succeed the header told that size and transparency.
+#define HUEBENCH_BITMAP_FUZZ_TARGET(decode, readInfo)                                                        \
+    extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)                        \
+    {                                                                                                        \
+        const std::span<const std::uint8_t> bytes(data, size);                                               \
+        huebench::TDecodedBitmap decoded;                                                                    \
+        huebench::TImageInfo info;                                                                           \
+        const bool haveInfo = readInfo(bytes, info);                                                         \
+        if (!decode(bytes, decoded, nullptr))                                                                \
+            return 0;                                                                                        \
+        if (!huebench::PixelBudgetAllows(std::uint64_t(decoded.Bitmap.Width()),                               \
+                                         std::uint64_t(decoded.Bitmap.Height())) ||                           \
+            (haveInfo && (info.Width != decoded.Bitmap.Width() || info.Height != decoded.Bitmap.Height() ||   \
+                          info.HasAlpha != decoded.HasAlpha)))                                               \
+            std::abort();                                                                                    \
+        return 0;                                                                                            \
+    }

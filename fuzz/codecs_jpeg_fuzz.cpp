@@ -1,4 +1,4 @@
-#include "codecs/qt_codecs.h"
+#include "codecs/library_codecs.h"
 #include "codecs_fuzz.h"
 
-HUEBENCH_DECODER_FUZZ_TARGET(huebench::DecodeJpeg)
+HUEBENCH_BITMAP_FUZZ_TARGET(huebench::DecodeJpegBitmap, huebench::ReadJpegInfo)

@@ -1,4 +1,4 @@
-#include "codecs/qt_codecs.h"
+#include "codecs/library_codecs.h"
 #include "codecs_fuzz.h"
 
-HUEBENCH_DECODER_FUZZ_TARGET(huebench::DecodePng)
+HUEBENCH_BITMAP_FUZZ_TARGET(huebench::DecodePngBitmap, huebench::ReadPngInfo)

@@ -2,7 +2,7 @@
 // dithering, the rest are RGB triples (repeated to fill the picture). The written file must read
 // back at the same size, and a picture of 256 colours or fewer must come back exactly.
 #include "codecs/gif_writer.h"
-#include "codecs/qt_codecs.h"
+#include "codecs/library_codecs.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -74,9 +74,9 @@ void CheckSaveFormat(const std::string& path)
 // Format by content; transparency as the file's format declares it.
 TImage LoadImage(const std::string& path)
 {
-    const std::vector<std::uint8_t> data = ReadFileBytes(path);
+    const TMappedFile file(path);
     TLoadedImage loaded;
-    if (!LoadImageFromMemory(data, loaded))
+    if (!LoadImageFromMemory(file.Bytes(), loaded))
         throw TConvertError("cannot open '" + path + "': " + kCannotOpenImage);
     TImage image;
     image.Bitmap = std::move(loaded.Bitmap);

@@ -11,13 +11,14 @@ int CmdInfo(int argc, char** argv)
         std::fputs("usage: huebench-cli info FILE\n", stderr);
         return 1;
     }
-    TLoadedImage image;
-    if (!LoadImageFile(argv[1], image)) {
+    // From the header where the format's header tells all three; decoded otherwise.
+    TFileInfo info;
+    if (!ReadImageFileInfo(argv[1], info)) {
         std::fprintf(stderr, "%s: %s\n", argv[1], kCannotOpenImage);
         return 1;
     }
-    std::printf("format: %s\nsize: %dx%d\nalpha: %s\n", image.Format->Name, image.Bitmap.Width(),
-                image.Bitmap.Height(), image.HasAlpha ? "yes" : "no");
+    std::printf("format: %s\nsize: %dx%d\nalpha: %s\n", info.Format->Name, info.Image.Width,
+                info.Image.Height, info.Image.HasAlpha ? "yes" : "no");
     return 0;
 }
 

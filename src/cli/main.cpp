@@ -1,9 +1,9 @@
 // huebench-cli: the program's color and image core without a window.
-#include <cstdio>
-#include <cstring>
-
 #include "cli/commands.h"
 #include "huebench_version.h"
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -27,7 +27,9 @@ const Command kCommands[] = {
      "    Loads IN, applies the operations in the order given and saves OUT (format by extension)."},
     {"info", huebench::cli::CmdInfo,
      "info FILE\n"
-     "    Prints the file's format, size and whether it has transparency."},
+     "    Prints the file's format, size and whether it has transparency. PNG, JPEG, GIF and\n"
+     "    PBM/PGM/PPM are read from the header alone (milliseconds at any size); the other formats\n"
+     "    are decoded."},
     {"formats", huebench::cli::CmdFormats,
      "formats\n"
      "    Prints the open dialog's filter, then the save dialog's filter."},

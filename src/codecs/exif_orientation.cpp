@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace huebench {
 
@@ -76,17 +77,16 @@ int PngExifOrientation(std::span<const std::uint8_t> png)
     return 1;
 }
 
-void ApplyExifOrientation(TImageRecord& record, int orientation)
+namespace {
+
+// The stored pixel (sx, sy) shown at (x, y) of the upright picture.
+template <class Fn> void ForEachUpright(int orientation, int w, int h, Fn fn)
 {
-    if (orientation < 2 || orientation > 8)
-        return;
-    const int w = record.Width, h = record.Height;
     const bool swap = orientation >= 5;
     const int ow = swap ? h : w, oh = swap ? w : h;
-    std::vector<TColor32> out(record.Pixels.size());
     for (int y = 0; y < oh; ++y)
         for (int x = 0; x < ow; ++x) {
-            int sx = x, sy = y;  // the stored pixel shown at (x, y)
+            int sx = x, sy = y;
             switch (orientation) {
             case 2:
                 sx = w - 1 - x;
@@ -115,12 +115,36 @@ void ApplyExifOrientation(TImageRecord& record, int orientation)
                 sy = x;
                 break;
             }
-            out[std::size_t(y) * std::size_t(ow) + std::size_t(x)] =
-                record.Pixels[std::size_t(sy) * std::size_t(w) + std::size_t(sx)];
+            fn(std::size_t(y) * std::size_t(ow) + std::size_t(x),
+               std::size_t(sy) * std::size_t(w) + std::size_t(sx));
         }
+}
+
+}  // namespace
+
+void ApplyExifOrientation(TImageRecord& record, int orientation)
+{
+    if (orientation < 2 || orientation > 8)
+        return;
+    std::vector<TColor32> out(record.Pixels.size());
+    ForEachUpright(orientation, record.Width, record.Height,
+                   [&](std::size_t to, std::size_t from) { out[to] = record.Pixels[from]; });
     record.Pixels = std::move(out);
-    record.Width = ow;
-    record.Height = oh;
+    if (orientation >= 5)
+        std::swap(record.Width, record.Height);
+}
+
+void ApplyExifOrientation(TBitmap32& bitmap, int orientation)
+{
+    if (orientation < 2 || orientation > 8 || bitmap.Empty())
+        return;
+    const int w = bitmap.Width(), h = bitmap.Height();
+    TBitmap32 out;
+    out.SetSizeUninitialized(orientation >= 5 ? h : w, orientation >= 5 ? w : h);
+    const TColor32* src = bitmap.Bits();
+    TColor32* dst = out.Bits();
+    ForEachUpright(orientation, w, h, [&](std::size_t to, std::size_t from) { dst[to] = src[from]; });
+    bitmap = std::move(out);
 }
 
 }  // namespace huebench

@@ -18,5 +18,6 @@ int PngExifOrientation(std::span<const std::uint8_t> png);
 // Turns the record's pixels upright: mirrors and quarter turns as orientation 2..8 asks (5 to 8
 // swap width and height); 1 and unknown values leave it as it is.
 void ApplyExifOrientation(TImageRecord& record, int orientation);
+void ApplyExifOrientation(TBitmap32& bitmap, int orientation);
 
 }  // namespace huebench

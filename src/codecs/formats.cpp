@@ -11,6 +11,7 @@
 #include "codecs/fmt_tga.h"
 #include "codecs/gif_writer.h"
 #include "codecs/jpeg2000.h"
+#include "codecs/library_codecs.h"
 #include "codecs/mng_reader.h"
 #include "codecs/qt_codecs.h"
 #include "imaging/ascii_text.h"
@@ -56,6 +57,35 @@ std::vector<TFormatInfo> MakeFormats()
     };
 }
 
+// The formats read straight into the bitmap and whose header tells size and transparency.
+void AddDirectPaths(std::vector<TFormatInfo>& formats)
+{
+    for (TFormatInfo& f : formats) {
+        switch (f.Id) {
+        case TFormatId::Png:
+            f.DecodeBitmap = DecodePngBitmap;
+            f.ReadInfo = ReadPngInfo;
+            break;
+        case TFormatId::Jpeg:
+            f.DecodeBitmap = DecodeJpegBitmap;
+            f.ReadInfo = ReadJpegInfo;
+            break;
+        case TFormatId::Gif:
+            f.DecodeBitmap = DecodeGifBitmap;
+            f.ReadInfo = ReadGifInfo;
+            break;
+        case TFormatId::Pbm:
+        case TFormatId::Pgm:
+        case TFormatId::Ppm:
+            f.DecodeBitmap = DecodePnmBitmap;
+            f.ReadInfo = ReadPnmInfo;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 std::string JoinMasks(const TFormatInfo& f)
 {
     std::string s;
@@ -71,7 +101,11 @@ std::string JoinMasks(const TFormatInfo& f)
 
 const std::vector<TFormatInfo>& ImageFormats()
 {
-    static const std::vector<TFormatInfo> formats = MakeFormats();
+    static const std::vector<TFormatInfo> formats = [] {
+        std::vector<TFormatInfo> f = MakeFormats();
+        AddDirectPaths(f);
+        return f;
+    }();
     return formats;
 }
 
@@ -177,6 +211,54 @@ bool DecodeImage(std::span<const std::uint8_t> data, TImageRecord& record, const
     record = std::move(r);
     if (format)
         *format = f;
+    return true;
+}
+
+bool DecodeImageBitmap(std::span<const std::uint8_t> data, TDecodedBitmap& out, const TFormatInfo** format,
+                       TProgress* progress)
+{
+    const TFormatInfo* f = FindFormatByContent(data);
+    if (!f || !f->CanRead())
+        return false;
+    if (f->DecodeBitmap) {
+        TDecodedBitmap d;
+        if (!f->DecodeBitmap(data, d, progress) ||
+            !PixelBudgetAllows(std::uint64_t(d.Bitmap.Width()), std::uint64_t(d.Bitmap.Height())))
+            return false;
+        out = std::move(d);
+    } else {
+        TImageRecord record;
+        if (!DecodeImage(data, record))
+            return false;
+        TDecodedBitmap d;
+        RecordToBitmap(record, d.Bitmap);
+        d.HasAlpha = FormatHasAlpha(record);
+        out = std::move(d);
+    }
+    if (format)
+        *format = f;
+    return true;
+}
+
+bool ReadImageInfo(std::span<const std::uint8_t> data, TImageInfo& out, const TFormatInfo** format,
+                   bool* headerOnly)
+{
+    const TFormatInfo* f = FindFormatByContent(data);
+    if (!f || !f->CanRead())
+        return false;
+    if (f->ReadInfo) {
+        if (!f->ReadInfo(data, out))
+            return false;
+    } else {
+        TDecodedBitmap d;
+        if (!DecodeImageBitmap(data, d))
+            return false;
+        out = {d.Bitmap.Width(), d.Bitmap.Height(), d.HasAlpha};
+    }
+    if (format)
+        *format = f;
+    if (headerOnly)
+        *headerOnly = f->ReadInfo != nullptr;
     return true;
 }
 

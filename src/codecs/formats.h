@@ -39,6 +39,9 @@ struct TFormatInfo {
     TSniffFn Sniff = nullptr;
     TDecodeFn Decode = nullptr;  // null: cannot read
     TEncodeFn Encode = nullptr;  // null: cannot write
+    // Straight into the bitmap (preferred over Decode when present); the header alone.
+    TDecodeBitmapFn DecodeBitmap = nullptr;
+    TReadInfoFn ReadInfo = nullptr;
     bool CanRead() const { return Decode != nullptr; }
     bool CanWrite() const { return Encode != nullptr; }
 };
@@ -68,6 +71,16 @@ bool FormatHasAlpha(const TImageRecord& record);
 // Decodes data by content. On success the record holds the first image; format (if given) names it.
 bool DecodeImage(std::span<const std::uint8_t> data, TImageRecord& record,
                  const TFormatInfo** format = nullptr);
+
+// Decodes data by content into its final bitmap: straight through the format's own decoder where
+// it has one, else through the record. format (if given) names the format.
+bool DecodeImageBitmap(std::span<const std::uint8_t> data, TDecodedBitmap& out,
+                       const TFormatInfo** format = nullptr, TProgress* progress = nullptr);
+
+// The size and transparency of the first image by content, from the header where the format's
+// header tells them, else by decoding. headerOnly (if given) says which.
+bool ReadImageInfo(std::span<const std::uint8_t> data, TImageInfo& out, const TFormatInfo** format = nullptr,
+                   bool* headerOnly = nullptr);
 
 // The record as 32-bit ARGB bitmap (palette and RGB images come with alpha 255, as decoded).
 void RecordToBitmap(const TImageRecord& record, TBitmap32& bitmap);

@@ -1,7 +1,7 @@
 #include "codecs/image_file.h"
 
 #include "codecs/gif_writer.h"
-#include "codecs/qt_codecs.h"
+#include "codecs/library_codecs.h"
 #include "imaging/file_io.h"
 
 #include <exception>
@@ -31,17 +31,15 @@ TBitmap32 Flatten(const TBitmap32& image, TColor32 background)
 
 }  // namespace
 
-bool LoadImageFromMemory(std::span<const std::uint8_t> data, TLoadedImage& out)
+bool LoadImageFromMemory(std::span<const std::uint8_t> data, TLoadedImage& out, TProgress* progress)
 {
     try {
-        TImageRecord record;
+        TDecodedBitmap decoded;
         const TFormatInfo* format = nullptr;
-        if (!DecodeImage(data, record, &format))
+        if (!DecodeImageBitmap(data, decoded, &format, progress))
             return false;
-        TBitmap32 bitmap;
-        RecordToBitmap(record, bitmap);
-        out.HasAlpha = FormatHasAlpha(record);
-        out.Bitmap = std::move(bitmap);
+        out.Bitmap = std::move(decoded.Bitmap);
+        out.HasAlpha = decoded.HasAlpha;
         out.Format = format;
         return true;
     } catch (const std::bad_alloc&) {  // within the pixel budget, but more than the machine has
@@ -49,19 +47,32 @@ bool LoadImageFromMemory(std::span<const std::uint8_t> data, TLoadedImage& out)
     }
 }
 
-bool LoadImageFile(const std::string& fileName, TLoadedImage& out)
+bool LoadImageFile(const std::string& fileName, TLoadedImage& out, TProgress* progress)
 {
-    std::vector<std::uint8_t> bytes;
     try {
-        bytes = ReadFileBytes(fileName);
+        const TMappedFile file(fileName);
+        return LoadImageFromMemory(file.Bytes(), out, progress);
     } catch (const std::exception&) {
         return false;
     }
-    return LoadImageFromMemory(bytes, out);
+}
+
+bool ReadImageFileInfo(const std::string& fileName, TFileInfo& out)
+{
+    try {
+        const TMappedFile file(fileName);
+        TFileInfo info;
+        if (!ReadImageInfo(file.Bytes(), info.Image, &info.Format, &info.HeaderOnly))
+            return false;
+        out = info;
+        return true;
+    } catch (const std::exception&) {  // unreadable, or a decode that ran out of memory
+        return false;
+    }
 }
 
 std::vector<std::uint8_t> EncodeImage(const TFormatInfo& format, const TBitmap32& image, bool hasAlpha,
-                                      const TSaveOptions& options)
+                                      const TSaveOptions& options, TProgress* progress)
 {
     if (!format.CanWrite() || image.Empty())
         return {};
@@ -69,14 +80,17 @@ std::vector<std::uint8_t> EncodeImage(const TFormatInfo& format, const TBitmap32
     if (format.Id == TFormatId::Jpeg || format.Id == TFormatId::Gif) {
         const TBitmap32 flat = hasAlpha ? Flatten(image, options.Background) : TBitmap32();
         const TBitmap32& source = hasAlpha ? flat : image;
-        return format.Id == TFormatId::Jpeg ? EncodeJpeg(source, options.JpegQuality, options.JpegProgressive)
-                                            : EncodeGif(source, options.GifDither);
+        return format.Id == TFormatId::Jpeg
+                   ? EncodeJpeg(source, options.JpegQuality, options.JpegProgressive, progress)
+                   : EncodeGif(source, options.GifDither);
     }
+    if (format.Id == TFormatId::Png)
+        return EncodePng(image, hasAlpha, kPngDefaultLevel, progress);
     return format.Encode(image, hasAlpha);
 }
 
 TSaveResult SaveImageAs(const std::string& fileName, const TBitmap32& image, bool hasAlpha,
-                        const TSaveOptions& options, std::string* error)
+                        const TSaveOptions& options, std::string* error, TProgress* progress)
 {
     const TFormatInfo* format = FindWriteFormatByFileName(fileName);
     if (!format) {
@@ -86,7 +100,7 @@ TSaveResult SaveImageAs(const std::string& fileName, const TBitmap32& image, boo
     }
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = EncodeImage(*format, image, hasAlpha, options);
+        bytes = EncodeImage(*format, image, hasAlpha, options, progress);
     } catch (const std::bad_alloc&) {
         bytes.clear();
     }

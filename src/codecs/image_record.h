@@ -43,3 +43,37 @@ using TEncodeFn = std::vector<std::uint8_t> (*)(const TBitmap32& image, bool wit
 using TSniffFn = bool (*)(std::span<const std::uint8_t> data);
 
 }  // namespace huebench
+
+namespace huebench {
+
+// Told how far a long decode or encode has come (0..1); returning false stops it, which then fails.
+// Called from the thread that does the work.
+class TProgress {
+public:
+    virtual ~TProgress() = default;
+    virtual bool Report(double done) = 0;
+};
+
+// A picture decoded straight into its final bitmap (rows from the top, $AARRGGBB, opaque pixels
+// with alpha 255) and whether the file's format declares transparency.
+struct TDecodedBitmap {
+    TBitmap32 Bitmap;
+    bool HasAlpha = false;
+};
+
+// What a file's header says without its pixels: the size as it will open (orientation applied)
+// and whether the format declares transparency.
+struct TImageInfo {
+    int Width = 0;
+    int Height = 0;
+    bool HasAlpha = false;
+};
+
+// A decoder that writes into the bitmap directly (one allocation of the final size). False on
+// anything it cannot read or when progress asks it to stop; out is then unspecified.
+using TDecodeBitmapFn = bool (*)(std::span<const std::uint8_t> data, TDecodedBitmap& out,
+                                 TProgress* progress);
+// Reads only the header; false when the header is unreadable or beyond the pixel budget.
+using TReadInfoFn = bool (*)(std::span<const std::uint8_t> data, TImageInfo& out);
+
+}  // namespace huebench

@@ -2,7 +2,7 @@
 
 #include "codecs/fmt_jng.h"
 #include "codecs/fmt_reader.h"
-#include "codecs/qt_codecs.h"
+#include "codecs/library_codecs.h"
 #include "imaging/pixel_budget.h"
 
 #include <utility>

@@ -10,6 +10,9 @@
 #include <system_error>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -58,6 +61,43 @@ std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::uint64_t m
     if (std::ferror(f.get()))
         Fail("read", path, std::strerror(errno));
     return data;
+}
+
+TMappedFile::TMappedFile(const std::string& path, std::uint64_t maxBytes)
+{
+#ifndef _WIN32
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        if (std::uint64_t(st.st_size) > maxBytes) {
+            ::close(fd);
+            Fail("read", path, "the file is too large");
+        }
+        void* p = ::mmap(nullptr, std::size_t(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (p != MAP_FAILED) {
+            // Decoders read front to back: read ahead generously.
+            ::madvise(p, std::size_t(st.st_size), MADV_SEQUENTIAL);
+            data_ = static_cast<const std::uint8_t*>(p);
+            size_ = std::size_t(st.st_size);
+            mapped_ = true;
+            return;
+        }
+    } else if (fd >= 0) {
+        ::close(fd);
+    }
+#endif
+    copy_ = ReadFileBytes(path, maxBytes);
+    data_ = copy_.data();
+    size_ = copy_.size();
+}
+
+TMappedFile::~TMappedFile()
+{
+#ifndef _WIN32
+    if (mapped_)
+        ::munmap(const_cast<std::uint8_t*>(data_), size_);
+#endif
 }
 
 void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> data)

@@ -12,6 +12,23 @@ namespace huebench {
 std::vector<std::uint8_t> ReadFileBytes(const std::string& path, std::uint64_t maxBytes = std::uint64_t(1)
                                                                                           << 31);
 
+// A file's bytes, mapped read-only where the system can (a decoder then reads the page cache
+// without a copy), else read into memory (pipes, special files). Throws like ReadFileBytes.
+class TMappedFile {
+public:
+    explicit TMappedFile(const std::string& path, std::uint64_t maxBytes = std::uint64_t(1) << 31);
+    ~TMappedFile();
+    TMappedFile(const TMappedFile&) = delete;
+    TMappedFile& operator=(const TMappedFile&) = delete;
+    std::span<const std::uint8_t> Bytes() const { return {data_, size_}; }
+
+private:
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    bool mapped_ = false;
+    std::vector<std::uint8_t> copy_;
+};
+
 // Writes data to a new temporary file in path's folder, flushes it to disk and renames it over
 // path. On failure the temporary file is removed, path is untouched and std::runtime_error
 // ("cannot write 'path': reason") is thrown.

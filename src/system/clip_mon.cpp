@@ -1,7 +1,7 @@
 #include "system/clip_mon.h"
 
 #include "codecs/image_file.h"
-#include "codecs/qt_codecs.h"
+#include "codecs/library_codecs.h"
 #include "imaging/bmp.h"
 #include "imaging/operations.h"
 #include "system/clipboard_formats.h"

@@ -3,6 +3,7 @@
 #include "codecs/formats.h"
 #include "codecs/gif_writer.h"
 #include "codecs/image_file.h"
+#include "codecs/library_codecs.h"
 
 #include <array>
 #include <cstdio>
@@ -212,6 +213,60 @@ TEST(Codecs, FilesOtherProgramsWriteOpenWhole)
     ASSERT_EQ(gif.Bitmap.Height(), 2);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(gif.Bitmap.Pixel(1 + i % 4, i / 4), kPattern[std::size_t(i)]) << i;
+}
+
+TEST(Codecs, UnusualAndDamagedFilesShowWhatTheyHold)
+{
+    // A comment right after PPM's magic number, no blank between: the picture of raw.ppm.
+    TLoadedImage comment, raw;
+    ASSERT_TRUE(LoadImageFile(kData + "comment-after-magic.ppm", comment));
+    ASSERT_TRUE(LoadImageFile(kData + "raw.ppm", raw));
+    EXPECT_EQ(comment.Bitmap, raw.Bitmap);
+
+    // A GIF without any colour table: the transparent index is clear, the other one black.
+    TLoadedImage gif;
+    ASSERT_TRUE(LoadImageFile(kData + "no-color-table.gif", gif));
+    EXPECT_TRUE(gif.HasAlpha);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(gif.Bitmap.Pixel(i % 4, i / 4), (i + i / 4) % 2 ? 0u : 0xFF000000u) << i;
+
+    // A JPEG cut off in its scan with a stray frame header behind: the top shows, the rest grey.
+    TLoadedImage jpg;
+    ASSERT_TRUE(LoadImageFile(kData + "damaged.jpg", jpg));
+    ASSERT_EQ(jpg.Bitmap.Width(), 32);
+    ASSERT_EQ(jpg.Bitmap.Height(), 16);
+    EXPECT_FALSE(jpg.HasAlpha);
+    EXPECT_LE(Distance(jpg.Bitmap.Pixel(4, 4), 0xFFFF0000), 12);
+    EXPECT_EQ(jpg.Bitmap.Pixel(28, 12), 0xFF808080u);
+}
+
+// What the header says is what decoding gives, for every fixture; and where decoding refuses a
+// file (cut off, beyond the budget) the header refuses it as well.
+TEST(Codecs, HeaderInfoAgreesWithDecoding)
+{
+    int headerOnly = 0;
+    for (const std::string folder : {"codecs", "own"}) {
+        for (const auto& entry : fs::directory_iterator(std::string(HUEBENCH_TEST_DATA) + "/" + folder)) {
+            const std::string file = entry.path().string();
+            TLoadedImage img;
+            TFileInfo info;
+            const bool loaded = LoadImageFile(file, img);
+            ASSERT_EQ(ReadImageFileInfo(file, info), loaded) << file;
+            if (!loaded)
+                continue;
+            EXPECT_EQ(info.Format, img.Format) << file;
+            EXPECT_EQ(info.Image.Width, img.Bitmap.Width()) << file;
+            EXPECT_EQ(info.Image.Height, img.Bitmap.Height()) << file;
+            EXPECT_EQ(info.Image.HasAlpha, img.HasAlpha) << file;
+            const TFormatId id = img.Format->Id;
+            EXPECT_EQ(info.HeaderOnly, id == TFormatId::Png || id == TFormatId::Jpeg ||
+                                           id == TFormatId::Gif || id == TFormatId::Pbm ||
+                                           id == TFormatId::Pgm || id == TFormatId::Ppm)
+                << file;
+            headerOnly += info.HeaderOnly;
+        }
+    }
+    EXPECT_GT(headerOnly, 30);
 }
 
 // The program's own message is the only one: no library writes to stderr about a broken file.
@@ -488,6 +543,94 @@ TEST(Codecs, JpegAndGifOfATransparentImageAreComposedOverTheBackground)
     TLoadedImage back;
     ASSERT_TRUE(LoadImageFile(dir / "b.gif", back));
     EXPECT_EQ(back.Bitmap.Pixel(0, 0), 0xFFFF0000u);
+}
+
+// Flat areas, a gradient and noise in one picture, so that every row filter gets its turn.
+TBitmap32 MixedPicture(bool alpha)
+{
+    TBitmap32 b(97, 80);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            TColor32 c = y < 20   ? 0xFF2B5797u
+                         : y < 50 ? MakeColor32(std::uint8_t(x * 2), std::uint8_t(y * 3), 9)
+                                  : seed;
+            if (!alpha)
+                c |= 0xFF000000u;
+            b.SetPixel(x, y, c);
+        }
+    return b;
+}
+
+TEST(Codecs, PngWriterRoundTripsExactlyAtEveryLevel)
+{
+    for (bool alpha : {false, true})
+        for (int level : {1, kPngDefaultLevel, 12}) {
+            const TBitmap32 src = MixedPicture(alpha);
+            const auto png = EncodePng(src, alpha, level, nullptr);
+            TLoadedImage back;
+            ASSERT_TRUE(LoadImageFromMemory(png, back)) << alpha << " " << level;
+            EXPECT_EQ(back.HasAlpha, alpha);
+            EXPECT_EQ(back.Bitmap, src) << alpha << " " << level;
+        }
+}
+
+// Counts the reports of a long decode or encode, and stops it at the first when asked to.
+class TCountingProgress : public TProgress {
+public:
+    explicit TCountingProgress(bool stop) : stop_(stop) {}
+    bool Report(double done) override
+    {
+        Monotonic = Monotonic && done >= Last && done <= 1.0;
+        Last = done;
+        ++Calls;
+        return !stop_;
+    }
+    int Calls = 0;
+    double Last = 0;
+    bool Monotonic = true;
+
+private:
+    bool stop_;
+};
+
+TEST(Codecs, LongDecodesAndEncodesReportProgressAndStopWhenAsked)
+{
+    TBitmap32 big(300, 400);
+    for (int y = 0; y < big.Height(); ++y)
+        for (int x = 0; x < big.Width(); ++x)
+            big.SetPixel(x, y, MakeColor32(std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y)));
+    std::string ppm = "P6\n300 400\n255\n";
+    for (int y = 0; y < big.Height(); ++y)
+        for (int x = 0; x < big.Width(); ++x) {
+            const TColor32 c = big.Pixel(x, y);
+            ppm += {char(c >> 16), char(c >> 8), char(c)};
+        }
+    const std::pair<const char*, std::vector<std::uint8_t>> files[] = {
+        {"png", EncodePng(big, false)},
+        {"jpeg", EncodeJpeg(big, 90, false)},
+        {"progressive jpeg", EncodeJpeg(big, 90, true)},
+        {"gif", EncodeGif(big, false)},
+        {"ppm", std::vector<std::uint8_t>(ppm.begin(), ppm.end())},
+    };
+    for (const auto& [name, bytes] : files) {
+        TCountingProgress going(false), stopping(true);
+        TLoadedImage img;
+        ASSERT_TRUE(LoadImageFromMemory(bytes, img, &going)) << name;
+        EXPECT_GT(going.Calls, 1) << name;
+        EXPECT_TRUE(going.Monotonic) << name;
+        EXPECT_FALSE(LoadImageFromMemory(bytes, img, &stopping)) << name;
+        EXPECT_EQ(stopping.Calls, 1) << name;
+        EXPECT_EQ(img.Bitmap.Width(), 300) << name;  // the earlier load stays
+    }
+    for (const char* ext : {"png", "jpg"}) {
+        TCountingProgress going(false), stopping(true);
+        const TFormatInfo& f = *FindWriteFormatByFileName(std::string("x.") + ext);
+        EXPECT_FALSE(EncodeImage(f, big, false, {}, &going).empty()) << ext;
+        EXPECT_GT(going.Calls, 1) << ext;
+        EXPECT_TRUE(EncodeImage(f, big, false, {}, &stopping).empty()) << ext;
+    }
 }
 
 TEST(Codecs, JpegQualityAndProgressiveOptions)
