@@ -4,13 +4,16 @@
 #include "editor/dlg_jpeg.h"
 #include "editor/dlg_resize.h"
 #include "editor/dlg_trim.h"
+#include "editor/image_file_job.h"
 #include "editor/save_rules.h"
 #include "l10n/resource_strings.h"
 #include "settings/settings_keys.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProgressDialog>
 #include <new>
 #include <stdexcept>
 
@@ -120,22 +123,54 @@ void TImageCommands::FormDropFiles(const QStringList& fileNames)
         host_.ShowEditorPage();
 }
 
+void TImageCommands::WaitFor(TImageFileJob& loader, const QString& fileName)
+{
+    QEventLoop loop;
+    bool busy = false;
+    connect(&loader, &TImageFileJob::Finished, &loop, &QEventLoop::quit);
+    connect(&loader, &TImageFileJob::Busy, &loop, [&] {
+        busy = true;
+        loop.quit();
+    });
+    // The first moments: input waits, so nothing else starts while the job may still end quickly.
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!busy || !loader.Running())
+        return;
+    const THourglass hourglass;
+    QProgressDialog progress(host_.DialogParent());
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setLabelText(QFileInfo(fileName).fileName());
+    progress.setRange(0, 100);
+    progress.setMinimumDuration(0);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    connect(&loader, &TImageFileJob::Progress, &progress, &QProgressDialog::setValue);
+    connect(&progress, &QProgressDialog::canceled, &loader, &TImageFileJob::Cancel);
+    progress.show();
+    if (loader.Running())
+        loop.exec();
+}
+
 bool TImageCommands::LoadImageFile(const QString& fileName)
 {
-    TLoadedImage loaded;
-    bool ok = false;
-    {
-        const THourglass hourglass;
-        try {
-            ok = ::huebench::LoadImageFile(QFile::encodeName(fileName).toStdString(), loaded);
-        } catch (const std::exception&) {
-            ok = false;  // out of memory on the way: the same answer as an unreadable file
-        }
-    }
-    if (!ok) {
+    // Decoded in a worker thread: the window keeps painting, and the image shown stays until the
+    // new one is there; a failed or cancelled load changes nothing.
+    TImageFileJob loader;
+    std::shared_ptr<TLoadedImage> result;
+    bool cancelled = false;
+    connect(&loader, &TImageFileJob::Loaded, this,
+            [&](const QString&, std::shared_ptr<TLoadedImage> image) { result = std::move(image); });
+    connect(&loader, &TImageFileJob::Cancelled, this, [&] { cancelled = true; });
+    if (!loader.Load(fileName))
+        return false;
+    WaitFor(loader, fileName);
+    if (cancelled)
+        return false;
+    if (!result) {
         ShowError(ResourceString("main.str_cannotopenimage"));
         return false;
     }
+    TLoadedImage& loaded = *result;
     history_.Clear();
     document_.SetImageHasAlpha(loaded.HasAlpha);
     document_.SetBitmap(std::move(loaded.Bitmap));
@@ -212,20 +247,23 @@ void TImageCommands::SaveImageAs()
     options.JpegQuality = jpegQuality_;
     options.JpegProgressive = jpegProgressive_;
     options.Background = host_.CurrentColor() | 0xFF000000u;
-    std::string error;
-    TSaveResult result = TSaveResult::EncodeFailed;
-    {
-        const THourglass hourglass;
-        try {
-            result =
-                ::huebench::SaveImageAs(path, document_.Bitmap(), document_.ImageHasAlpha(), options, &error);
-        } catch (const std::bad_alloc&) {
-            error = "not enough memory to save the image";
-        }
+    // Encoded and written in a worker thread from a copy of the image; a cancelled save leaves
+    // the file as it was.
+    TImageFileJob saver;
+    QString error;
+    bool saved = false, cancelled = false;
+    connect(&saver, &TImageFileJob::Saved, this, [&] { saved = true; });
+    connect(&saver, &TImageFileJob::Failed, this, [&](const QString&, const QString& why) { error = why; });
+    connect(&saver, &TImageFileJob::Cancelled, this, [&] { cancelled = true; });
+    if (!saver.Save(fileName, document_.Bitmap(), document_.ImageHasAlpha(), options)) {
+        ShowError(QStringLiteral("not enough memory to save the image"));
+        return;
     }
-    if (result != TSaveResult::Ok) {
-        ShowError(
-            QString::fromStdString(error.empty() ? std::string("the image could not be saved") : error));
+    WaitFor(saver, fileName);
+    if (cancelled)
+        return;
+    if (!saved) {
+        ShowError(error.isEmpty() ? QStringLiteral("the image could not be saved") : error);
         return;
     }
     document_.SetImageFileName(fileName.toStdString());

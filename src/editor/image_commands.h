@@ -93,6 +93,9 @@ private:
     // Runs one editing operation with undo; true when it changed the image.
     bool Edit(const TEditOperation& op);
     void ShowError(const QString& message);
+    // Waits for the loader's job while the window keeps painting; a job that runs long gets the
+    // hourglass and a window-modal progress dialog whose Cancel (or Escape) stops it.
+    void WaitFor(class TImageFileJob& loader, const QString& fileName);
 
     TImageDocument& document_;
     TMyIniFile& store_;
