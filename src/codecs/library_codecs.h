@@ -37,7 +37,7 @@ bool DecodePnm(std::span<const std::uint8_t> data, TImageRecord& out);
 
 // PNG: 8-bit RGB, or RGBA when withAlpha; filters picked per row for screen content, deflated by
 // libdeflate at the given level (1 fastest .. 12 smallest).
-inline constexpr int kPngDefaultLevel = 4;
+inline constexpr int kPngDefaultLevel = 2;
 std::vector<std::uint8_t> EncodePng(const TBitmap32& image, bool withAlpha);
 std::vector<std::uint8_t> EncodePng(const TBitmap32& image, bool withAlpha, int level, TProgress* progress);
 // JPEG of the opaque image (alpha bytes ignored): quality 1..100, baseline or progressive.

@@ -260,7 +260,7 @@ std::uint32_t Cost(const std::uint8_t* f, std::size_t n)
 {
     std::uint32_t s = 0;
     for (std::size_t i = 0; i < n; ++i)
-        s += std::uint32_t(f[i] < 128 ? f[i] : 256 - f[i]);
+        s += std::uint32_t(std::abs(int(std::int8_t(f[i]))));
     return s;
 }
 
@@ -321,13 +321,16 @@ struct TCompressorDeleter {
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodePng(const TBitmap32& image, bool withAlpha, int level, TProgress* progress)
+namespace {
+
+std::vector<std::uint8_t> WritePng(const TBitmap32& image, bool withAlpha, int level, TProgress* progress)
 {
     if (image.Empty() || !PixelBudgetAllows(std::uint64_t(image.Width()), std::uint64_t(image.Height())))
         return {};
     const std::size_t w = std::size_t(image.Width()), h = std::size_t(image.Height());
     const std::size_t bpp = withAlpha ? 4 : 3, n = w * bpp, stride = n + 1;
-    std::vector<std::uint8_t> filtered(stride * h);
+    // Written once each, so not zeroed first (a 4K screenshot's data is 25 MB).
+    std::unique_ptr<std::uint8_t[]> filtered(new std::uint8_t[stride * h]);
     std::vector<std::uint8_t> rows(2 * n), scratch(3 * n);
     std::uint8_t* prev = rows.data();
     std::uint8_t* cur = rows.data() + n;
@@ -350,7 +353,7 @@ std::vector<std::uint8_t> EncodePng(const TBitmap32& image, bool withAlpha, int 
                 cur[3 * x + 2] = std::uint8_t(c);
             }
         }
-        FilterRow(cur, prev, n, bpp, scratch.data(), filtered.data() + y * stride);
+        FilterRow(cur, prev, n, bpp, scratch.data(), filtered.get() + y * stride);
         std::swap(prev, cur);
         if (progress && y % 64 == 63 && !progress->Report(0.5 * double(y + 1) / double(h)))
             return {};
@@ -371,25 +374,36 @@ std::vector<std::uint8_t> EncodePng(const TBitmap32& image, bool withAlpha, int 
     png.insert(png.end(), ihdr, ihdr + 5);
     CloseChunk(png, chunk);
 
-    chunk = OpenChunk(png, "IDAT");
-    const std::size_t start = png.size();
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filtered.size());
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), stride * h);
     // The output stays one IDAT chunk, so its length must fit the chunk's 31 bits.
     if (bound > 0x7FFFFFFFu)
         return {};
-    png.resize(start + bound);
-    const std::size_t size = libdeflate_zlib_compress(compressor.get(), filtered.data(), filtered.size(),
-                                                      png.data() + start, bound);
+    std::unique_ptr<std::uint8_t[]> deflated(new std::uint8_t[bound]);
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor.get(), filtered.get(), stride * h, deflated.get(), bound);
+    filtered.reset();
     if (size == 0)
         return {};
-    png.resize(start + size);
-    filtered = {};
+    png.reserve(png.size() + size + 24);
+    chunk = OpenChunk(png, "IDAT");
+    png.insert(png.end(), deflated.get(), deflated.get() + size);
+    deflated.reset();
     CloseChunk(png, chunk);
     CloseChunk(png, OpenChunk(png, "IEND"));
     if (progress && !progress->Report(1.0))
         return {};
-    png.shrink_to_fit();
     return png;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodePng(const TBitmap32& image, bool withAlpha, int level, TProgress* progress)
+{
+    try {
+        return WritePng(image, withAlpha, level, progress);
+    } catch (const std::bad_alloc&) {  // the clipboard's copy must not take the program down
+        return {};
+    }
 }
 
 std::vector<std::uint8_t> EncodePng(const TBitmap32& image, bool withAlpha)
