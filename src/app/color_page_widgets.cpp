@@ -4,6 +4,7 @@
 #include "imaging/draw.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -199,6 +200,79 @@ void TColorShape::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     if (OnDragDrop)
         OnDragDrop(this, event->source());
+}
+
+// ---- TColorHistoryView ----
+
+TColorHistoryView::TColorHistoryView(int columns, int rows, QWidget* parent)
+    : QWidget(parent), columns_(columns), rows_(rows)
+{
+}
+
+void TColorHistoryView::SetColors(std::vector<TColor32> colors)
+{
+    if (colors.size() > std::size_t(columns_ * rows_))
+        colors.resize(std::size_t(columns_ * rows_));
+    if (colors == colors_)
+        return;
+    colors_ = std::move(colors);
+    update();
+}
+
+QRect TColorHistoryView::CellRect(int index) const
+{
+    const int w = width() / columns_, h = height() / rows_;
+    return QRect((index % columns_) * w, (index / columns_) * h, w - 2, h - 2);
+}
+
+int TColorHistoryView::IndexAt(const QPoint& pos) const
+{
+    for (int i = 0; i < int(colors_.size()); ++i)
+        if (CellRect(i).contains(pos))
+            return i;
+    return -1;
+}
+
+void TColorHistoryView::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QColor frame(0xA0, 0xA0, 0xA0);
+    for (int i = 0; i < columns_ * rows_; ++i) {
+        const QRect cell = CellRect(i);
+        if (i >= int(colors_.size())) {
+            // Empty places show where the next colors go.
+            p.setPen(QPen(frame, 1, Qt::DotLine));
+            p.drawRect(cell.adjusted(0, 0, -1, -1));
+            continue;
+        }
+        const TColor32 c = colors_[std::size_t(i)];
+        if (AlphaComponent(c) != 255) {
+            const int half = cell.height() / 2;
+            p.fillRect(cell, Qt::white);
+            for (int x = 0; x * half < cell.width(); ++x)
+                p.fillRect(QRect(cell.left() + x * half, cell.top() + (x % 2) * half, half, half).intersected(cell),
+                           QColor(0xC8, 0xC8, 0xC8));
+        }
+        p.fillRect(cell, QColor(RedComponent(c), GreenComponent(c), BlueComponent(c), AlphaComponent(c)));
+        p.setPen(frame);
+        p.drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+}
+
+void TColorHistoryView::mousePressEvent(QMouseEvent* event)
+{
+    const int index = IndexAt(event->position().toPoint());
+    if (index >= 0 && event->button() == Qt::LeftButton && OnTake)
+        OnTake(index);
+}
+
+void TColorHistoryView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // A right click (or the menu key over an entry) removes the entry.
+    const int index = IndexAt(event->pos());
+    if (index >= 0 && OnRemove)
+        OnRemove(index);
+    event->accept();
 }
 
 }  // namespace huebench

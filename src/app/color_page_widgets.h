@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace huebench {
 
@@ -93,6 +94,31 @@ private:
     BgrColor color_ = 0;
     bool pressed_ = false;
     QPoint pressPos_;
+};
+
+// The recent colors as a grid of small swatches, newest first, left to right and top to bottom; a
+// translucent color shows over a checkerboard. A left click takes a color, a right click removes it.
+class TColorHistoryView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TColorHistoryView(int columns, int rows, QWidget* parent = nullptr);
+    void SetColors(std::vector<TColor32> colors);
+    const std::vector<TColor32>& Colors() const { return colors_; }
+    // The cell of entry `index` in widget coordinates; -1 when no entry lies at `pos`.
+    QRect CellRect(int index) const;
+    int IndexAt(const QPoint& pos) const;
+
+    std::function<void(int index)> OnTake;
+    std::function<void(int index)> OnRemove;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    int columns_, rows_;
+    std::vector<TColor32> colors_;
 };
 
 }  // namespace huebench

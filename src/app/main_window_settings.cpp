@@ -93,6 +93,7 @@ void TForm_Main::ApplyLanguage()
     for (int i = 0; i < 3; ++i)
         tabStrip_->SetTabCaption(i, ResourceString(tabNames[i]));
     page_Settings_->ApplyLanguage(strings);
+    page_SelectColor_->ApplyLanguage();
     setWindowTitle(QStringLiteral("Huebench"));
 }
 

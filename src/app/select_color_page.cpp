@@ -44,6 +44,11 @@ public:
         if (ListRebuilds != rebuilds)
             page_.ApplyModelColor(c);
     }
+    void RefreshColorList() override
+    {
+        TColorPageModel::RefreshColorList();
+        page_.ShowColorList(false);
+    }
 
 private:
     TSelectColorPage& page_;
@@ -57,6 +62,7 @@ TSelectColorPage::TSelectColorPage(const TScreenCursors& cursors, QWidget* paren
     setObjectName(QStringLiteral("Page_SelectColor"));
     CreateControls();
     CreateFields();
+    CreateExtras();
     ConnectDrawer();
 
     pipette_ = new TPipette(Button_Drag, cursors, this);
@@ -187,16 +193,22 @@ void TSelectColorPage::ConnectDrawer()
     BarImage->update();
 }
 
-void TSelectColorPage::LoadSettings(const TMyIniFile& store)
+void TSelectColorPage::LoadSettings(TMyIniFile& store)
 {
     model_->Notation = std::uint8_t(ReadSetting(store, settings::ColorMode));
     model_->Alpha = ReadSetting(store, settings::ColorAlpha);
     model_->Color = BgrColor(ReadSetting(store, settings::ColorValue));
     storedColor_ = BgrColor(ReadSetting(store, settings::ColorValue2));
+    history_ = TColorHistory::FromText(ReadSetting(store, settings::ColorHistory));
+    written_ = {model_->Color, storedColor_, model_->Notation, model_->Alpha, ReadSetting(store, settings::ColorHistory)};
     Shape_Color1->SetColor(model_->Color);
     Shape_Color2->SetColor(storedColor_);
     colorDrawer_->SetColor(ToColor32(model_->Color));
     FillColorList(true);
+    ShowHistory();
+    UpdateContrast();
+    // From here on, what the user does is remembered.
+    store_ = &store;
 }
 
 void TSelectColorPage::SetColorInUpperCase(bool upper)
@@ -219,6 +231,14 @@ void TSelectColorPage::Shutdown()
     editChangeAttached_ = false;
     comboChangeAttached_ = false;
     colorDrawer_.reset();
+    // The color shown as the window goes is the one the next start shows.
+    WriteColorSettings();
+    store_ = nullptr;
+}
+
+TColorPageModel& TSelectColorPage::Model() const
+{
+    return *model_;
 }
 
 BgrColor TSelectColorPage::CurrentColor() const
@@ -240,6 +260,7 @@ void TSelectColorPage::SetStoredColor(BgrColor c)
 {
     storedColor_ = c;
     Shape_Color2->SetColor(c);
+    ColorShown();
 }
 
 // ---- the color texts ----
@@ -262,7 +283,7 @@ void TSelectColorPage::ShowColorList(bool SelectRemembered)
 
     ComboBox_Color->setUpdatesEnabled(false);
     ComboBox_Color->clear();
-    for (int id = 0; id < kNotationCount; ++id)
+    for (int id = 0; id < kAllNotationCount; ++id)
         ComboBox_Color->addItem(QString::fromStdString(model_->ListItems[std::size_t(id)]), id);
     ComboBox_Color->setCurrentIndex(-1);
     // Rebuilding the items keeps what the edit field shows, its caret and its selection.
@@ -272,11 +293,14 @@ void TSelectColorPage::ShowColorList(bool SelectRemembered)
     else
         edit->setCursorPosition(cursor);
     // The model put the remembered item's text in the box; the box shows that item.
-    if (SelectRemembered && model_->Notation < kNotationCount)
+    if (SelectRemembered && model_->Notation < kAllNotationCount)
         ComboBox_Color->setCurrentIndex(model_->Notation);
     ComboBox_Color->setUpdatesEnabled(true);
     comboChangeAttached_ = attached;
     model_->Combo = ComboBox_Color->currentText().toStdString();
+    if (SelectRemembered && model_->Notation < kAllNotationCount)
+        SetColorMark(TColorMark::None);  // the box shows a color's text again
+    ColorShown();
 }
 
 void TSelectColorPage::SetComboTextQuietly(const QString& text)
@@ -290,7 +314,22 @@ void TSelectColorPage::SetComboTextQuietly(const QString& text)
 bool TSelectColorPage::ParseColorText(const QString& Text, bool UpdateComboText)
 {
     model_->Combo = ComboBox_Color->currentText().toStdString();
-    return huebench::ParseColorText(*model_, Text.toStdString(), UpdateComboText);
+    TColorTextInfo info;
+    const bool ok = huebench::ParseAnyColorText(*model_, Text.toStdString(), UpdateComboText, &info);
+    if (ok) {
+        SetColorMark(info.OutOfGamut ? TColorMark::OutOfGamut : TColorMark::None);
+        // The classic notations set the alpha text after the color; the contrast takes it now.
+        ColorShown();
+    } else if (!UpdateComboText) {
+        // Typed text: the box says that it holds no color, and why. (Text from elsewhere that is
+        // no color leaves the box alone.)
+        markError_ = info.Error;
+        if (info.Error == TCssError::Empty)
+            SetColorMark(TColorMark::None);
+        else
+            SetColorMark(TColorMark::NotAColor, CssErrorHint(info.Error));
+    }
+    return ok;
 }
 
 void TSelectColorPage::ApplyModelColor(BgrColor c)
@@ -305,14 +344,19 @@ void TSelectColorPage::ComboBox_ColorChange()
 {
     const QString text = ComboBox_Color->currentText();
     model_->Combo = text.toStdString();
-    if (!model_->SelectTypedItem(model_->Combo))
+    if (model_->SelectTypedItem(model_->Combo)) {
+        SetColorMark(TColorMark::None);
+        ColorShown();  // the notation is remembered too
+    } else {
         ParseColorText(text, false);
+    }
 }
 
 void TSelectColorPage::Button_ClipboardClick()
 {
     // Exactly what the box shows, typed text included; it is not read as a color.
     QGuiApplication::clipboard()->setText(ComboBox_Color->currentText());
+    RememberCurrentColor();
 }
 
 // ---- the drawer's events ----

@@ -4,8 +4,10 @@
 // (TColorPageModel): the page forwards input to it and shows its list; the parsing and list rules run
 // there only.
 #include "color/color_drawer.h"
+#include "color/color_history.h"
 #include "color/color_parser.h"
 #include "color/color_value.h"
+#include "color/contrast.h"
 #include "imaging/bitmap32.h"
 
 #include <QWidget>
@@ -16,9 +18,12 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QTimer;
+class QToolButton;
 
 namespace huebench {
 
+class TColorHistoryView;
 class TColorShape;
 class TLayeredImage;
 class TMyButton;
@@ -26,15 +31,20 @@ class TMyIniFile;
 class TPipette;
 class TScreenCursors;
 
+// Why typed text is no color, in the interface's language.
+QString CssErrorHint(TCssError error);
+
 class TSelectColorPage : public QWidget {
     Q_OBJECT
 public:
     TSelectColorPage(const TScreenCursors& cursors, QWidget* parent = nullptr);
     ~TSelectColorPage() override;
 
-    // The color settings (settings::ColorMode ... ColorValue2): read once, never written; the store
-    // keeps whatever it holds.
-    void LoadSettings(const TMyIniFile& store);
+    // The color settings (settings::ColorMode ... ColorValue2, ColorHistory), read at start without
+    // writing anything back. The current color, both swatches, the notation and the history are
+    // written to the same store once a color has been kept for a moment (or copied), when the
+    // history changes, and when the window goes.
+    void LoadSettings(TMyIniFile& store);
     // The "HTML color in upper case" option; rebuilds the texts.
     void SetColorInUpperCase(bool upper);
     // Disconnects the page from its renderer before the window goes; a pick under way ends.
@@ -53,6 +63,23 @@ public:
     bool BarDragging() const { return barDragging_; }
     int MapCursorLayer() const { return mapCursorLayer_; }
     int BarCursorLayer() const { return barCursorLayer_; }
+
+    // ---- history, contrast and the mark beside the color box ----
+    const TColorHistory& History() const { return history_; }
+    // The current color (with the alpha its alpha text gives) goes first in the history, and the
+    // color settings are written. A color kept for kDwellMilliseconds, or copied, comes here.
+    void RememberCurrentColor();
+    static constexpr int kDwellMilliseconds = 1500;
+    bool DwellPending() const;
+    void TakeHistoryColor(int index);
+    void RemoveHistoryColor(int index);
+    void ClearHistory();
+    // The upper swatch as text on the lower one.
+    TContrast SwatchContrast() const;
+    enum class TColorMark { None, NotAColor, OutOfGamut };
+    TColorMark ColorMark() const { return colorMark_; }
+    // The texts that depend on the language (the contrast's hints, the mark's reason).
+    void ApplyLanguage();
 
     // ---- page operations ----
     bool ParseColorText(const QString& Text, bool UpdateComboText);
@@ -91,6 +118,8 @@ protected:
 
 private:
     class TModel;
+    // The model as its base class, for the parts of the page in other files.
+    TColorPageModel& Model() const;
     void CreateControls();
     void CreateFields();
     void ConnectDrawer();
@@ -98,6 +127,15 @@ private:
     void PickStarted();
     void PickEnded(bool moved, bool cancelled);
     void ApplyModelColor(BgrColor c);
+    void CreateExtras();
+    void LayOutExtras();
+    // After every change of the color, its alpha or the stored color: the contrast follows, and the
+    // color counts as kept once it stays unchanged for a moment.
+    void ColorShown();
+    void UpdateContrast();
+    void ShowHistory();
+    void SetColorMark(TColorMark mark, const QString& hint = QString());
+    void WriteColorSettings();
     void ShowColorList(bool SelectRemembered);
     void SetComboTextQuietly(const QString& text);
     int FieldIndex(const QLineEdit* edit) const;
@@ -112,6 +150,17 @@ private:
     bool barDragging_ = false;
     bool editChangeAttached_ = true;
     bool comboChangeAttached_ = true;
+
+    TColorHistory history_;
+    TMyIniFile* store_ = nullptr;  // set by LoadSettings; nothing is written before
+    QTimer* dwellTimer_ = nullptr;
+    TColorMark colorMark_ = TColorMark::None;
+    TCssError markError_ = TCssError::None;
+    struct TWritten {
+        BgrColor Value = 0, Value2 = 0;
+        int Mode = 0;
+        std::string Alpha, History;
+    } written_;
 
     TLayeredImage* MapImage = nullptr;
     TLayeredImage* BarImage = nullptr;
@@ -139,6 +188,17 @@ private:
     QLabel* Label_Percent1 = nullptr;
     QLabel* Label_Percent2 = nullptr;
     QComboBox* ComboBox_Color = nullptr;
+    QLabel* Label_ColorMark = nullptr;
+    QLabel* Label_Contrast = nullptr;
+    QLabel* Label_ContrastRatio = nullptr;
+    QLabel* Label_ContrastNormal = nullptr;
+    QLabel* Label_ContrastLarge = nullptr;
+    QLabel* Label_ContrastAA = nullptr;
+    QLabel* Label_ContrastAAA = nullptr;
+    QLabel* contrastMarks_[4] = {};  // AA normal, AA large, AAA normal, AAA large
+    QLabel* Label_History = nullptr;
+    QToolButton* Button_ClearHistory = nullptr;
+    TColorHistoryView* History_Colors = nullptr;
 };
 
 }  // namespace huebench

@@ -1,5 +1,6 @@
 // huebench-cli color: reads color text the way the color box and the double copy do, starting from
-// the program's defaults, and prints what the box would list afterwards.
+// the program's defaults, and prints what the box would list afterwards: the six classic notations,
+// then the seven of today's style sheets.
 #include "cli/cmd_color.h"
 
 #include "cli/commands.h"
@@ -97,14 +98,18 @@ int RunColorCommand(int argc, char** argv, std::FILE* out, std::FILE* err)
 
     // As at startup: the box shows the remembered notation's text.
     page.FillColorList(true);
-    if (!ParseColorText(page, *text, true)) {
-        WriteLine(err, "not a color: ", *text);
+    TColorTextInfo info;
+    if (!ParseAnyColorText(page, *text, true, &info)) {
+        WriteLine(err, "not a color: ", std::string(*text) + " (" + CssErrorText(info.Error) + ")");
         return 1;
     }
-    for (const std::string& item : FormatColorNotations(page.Color, page.Alpha, page.UpperCase))
+    for (const std::string& item : FormatAllNotations(page.Color, page.Alpha, page.UpperCase))
         WriteLine(out, "", item);
+
     WriteLine(out, "notation: ", std::to_string(page.Notation));
     WriteLine(out, "text: ", page.Combo);
+    if (info.OutOfGamut)
+        WriteLine(out, "", "out of sRGB gamut: mapped into it");
     return 0;
 }
 

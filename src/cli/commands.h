@@ -3,6 +3,7 @@
 namespace huebench::cli {
 
 int CmdColor(int argc, char** argv);
+int CmdContrast(int argc, char** argv);
 int CmdConvert(int argc, char** argv);
 int CmdInfo(int argc, char** argv);
 int CmdFormats(int argc, char** argv);

@@ -16,10 +16,18 @@ struct Command {
 const Command kCommands[] = {
     {"color", huebench::cli::CmdColor,
      "color [--notation N] [--alpha TEXT] [--lower] TEXT\n"
-     "    Reads TEXT as color text and prints the six notations of the result (#RRGGBB, rgb, rgba,\n"
-     "    hsl, hsla, $BBGGRR), then 'notation: N' and 'text: T' as the color box would show them.\n"
-     "    Starts from the color $B580ED, notation N (default 0) and alpha TEXT (default \"1\").\n"
-     "    Exits with 1 and 'not a color: TEXT' when TEXT is no color."},
+     "    Reads TEXT as color text (the classic notations, then CSS Color 4: #RRGGBBAA, hwb(),\n"
+     "    lab(), lch(), oklab(), oklch(), color(), a declaration such as 'color: #f00;') and prints\n"
+     "    the result in thirteen notations, one a line (#RRGGBB, rgb, rgba, hsl, hsla, $BBGGRR,\n"
+     "    #RRGGBBAA, hwb, lab, lch, oklab, oklch, color(display-p3)), then 'notation: N' and\n"
+     "    'text: T' as the color box would show them, and a line saying so when the color was\n"
+     "    outside sRGB. Starts from the color $B580ED, notation N (default 0) and alpha TEXT\n"
+     "    (default \"1\"). Exits with 1 and 'not a color: TEXT (reason)' when TEXT is no color."},
+    {"contrast", huebench::cli::CmdContrast,
+     "contrast TEXT-COLOR BACKGROUND\n"
+     "    Prints the WCAG 2 contrast ratio of the two colors ('contrast: 4.54:1', cut to two\n"
+     "    decimals) and whether it passes AA and AAA for normal and large text. A translucent\n"
+     "    background is composed over white, a translucent text color over the background."},
     {"convert", huebench::cli::CmdConvert,
      "convert IN OUT [--resize WxH | --resize P%] [--kernel NAME] [--crop X,Y,W,H]\n"
      "        [--trim transparent|topleft|bottomright] [--rotate] [--flip-h] [--flip-v]\n"

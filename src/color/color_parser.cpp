@@ -355,11 +355,97 @@ bool ParseColorText(TColorPageState& page, std::string_view text, bool updateCom
     return true;
 }
 
+std::uint8_t NotationOfCssColor(const TCssColor& c, std::uint8_t selectedNotation)
+{
+    const bool opaque = c.A == 255;
+    switch (c.Form) {
+    case TCssForm::Hex:
+        return HexNotation;
+    case TCssForm::HexAlpha:
+        return HexAlphaNotation;
+    case TCssForm::Named:
+        return selectedNotation == BgrHexNotation ? std::uint8_t(HexNotation) : selectedNotation;
+    case TCssForm::Rgb:
+        return opaque ? RgbNotation : RgbaNotation;
+    case TCssForm::Hsl:
+        return opaque ? HslNotation : HslaNotation;
+    case TCssForm::Hwb:
+        return HwbNotation;
+    case TCssForm::Lab:
+        return LabNotation;
+    case TCssForm::Lch:
+        return LchNotation;
+    case TCssForm::Oklab:
+        return OklabNotation;
+    case TCssForm::Oklch:
+        return OklchNotation;
+    case TCssForm::ColorFunction:
+        if (c.Space == TColorSpace::Srgb)
+            return opaque ? RgbNotation : RgbaNotation;
+        return DisplayP3Notation;
+    }
+    return selectedNotation;
+}
+
+namespace {
+
+// The box shows a read CSS color as typed, with each run of white space made one blank.
+std::string CollapseSpaces(std::string_view s)
+{
+    std::string out;
+    bool space = false;
+    for (char c : s) {
+        if (static_cast<unsigned char>(c) <= 32) {
+            space = true;
+            continue;
+        }
+        if (space && !out.empty())
+            out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool ParseAnyColorText(TColorPageState& page, std::string_view text, bool updateComboText, TColorTextInfo* info)
+{
+    TColorTextInfo local;
+    TColorTextInfo& result = info ? *info : local;
+    result = {};
+    if (ParseColorText(page, text, updateComboText))
+        return true;
+
+    const TCssRead read = ReadCssColor(text);
+    if (!read.Color) {
+        result.Error = read.Error;
+        return false;
+    }
+    const TCssColor& c = *read.Color;
+    result.Css = true;
+    result.OutOfGamut = c.OutOfGamut;
+    // Unlike the classic notations, the alpha is set first, so the rebuilt list already shows it.
+    std::string alpha = FormatAlpha(c.A);
+    const bool alphaChanged = alpha != page.AlphaText();
+    const BgrColor color = MakeBgrColor(c.R, c.G, c.B);
+    const bool colorChanged = color != page.CurrentColor();
+    const std::uint8_t notation = NotationOfCssColor(c, page.SelectedNotation());
+    page.SetAlphaText(std::move(alpha));
+    page.ApplyParsedColor(color);
+    if (!colorChanged && alphaChanged)
+        page.RefreshColorList();
+    page.SetSelectedNotation(notation);
+    if (updateComboText)
+        page.SetComboText(CollapseSpaces(c.Value));
+    return true;
+}
+
 void TColorPageModel::FillColorList(bool selectRemembered)
 {
-    ListItems = FormatColorNotations(Color, Alpha, UpperCase);
+    ListItems = FormatAllNotations(Color, Alpha, UpperCase);
     ++ListRebuilds;
-    if (selectRemembered && Notation < kNotationCount)
+    if (selectRemembered && Notation < kAllNotationCount)
         Combo = ListItems[Notation];
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "color/color_notation.h"
 #include "color/color_value.h"
+#include "color/css_color.h"
 
 #include <array>
 #include <cstdint>
@@ -26,12 +27,31 @@ public:
     // Nothing when `c` equals CurrentColor(); otherwise makes it current and rebuilds the color list
     // without selecting an item (the box keeps its text).
     virtual void ApplyParsedColor(BgrColor c) = 0;
+    // Rebuilds the list for a new alpha text of an unchanged color (the box keeps its text).
+    virtual void RefreshColorList() {}
 };
 
 // Reads color text and, when it holds a color, applies it to `page` (color, alpha text, notation
 // and, with `updateComboText`, the box text in a normalized form). False leaves the page untouched.
 // Safe on any text, of any size and encoding.
 bool ParseColorText(TColorPageState& page, std::string_view text, bool updateComboText);
+
+// What ParseAnyColorText found besides the color.
+struct TColorTextInfo {
+    bool Css = false;         // read as a CSS color, not by the classic notations
+    bool OutOfGamut = false;  // a CSS color outside sRGB, mapped into it
+    TCssError Error = TCssError::None;  // why the text is not a color
+};
+
+// The color box's and the double copy's reading: ParseColorText decides every text it accepts,
+// exactly as it does alone; only a text it rejects is read in full as a CSS color, which sets the
+// color, its alpha as the alpha text and the notation of its kind (a named color keeps the notation
+// unless it was the blue-first one), and with `updateComboText` the box text to the color's text.
+bool ParseAnyColorText(TColorPageState& page, std::string_view text, bool updateComboText,
+                       TColorTextInfo* info = nullptr);
+
+// The notation a CSS color selects, given the remembered one.
+std::uint8_t NotationOfCssColor(const TCssColor& c, std::uint8_t selectedNotation);
 
 // The last fallback's conversion: a color identifier ("clRed", "clBtnFace") or an integer in the
 // platform syntax of the first 255 bytes of `text`, or `defaultColor`. The result is a BgrColor
@@ -49,11 +69,11 @@ public:
     std::string Alpha = "1";
     std::string Combo;
     bool UpperCase = true;
-    std::array<std::string, kNotationCount> ListItems;
+    std::array<std::string, kAllNotationCount> ListItems;
     int ListRebuilds = 0;
 
     // Rebuilds the list from Color and Alpha; with `selectRemembered` the box shows the item of the
-    // remembered notation, if it is 0-5.
+    // remembered notation, if there is one.
     void FillColorList(bool selectRemembered);
     // Typed box text that is one of the list's texts (ignoring characters of code 32 or less around
     // it and the case of ASCII letters) selects that item's notation, and nothing else happens; true
@@ -68,6 +88,7 @@ public:
     std::string ComboText() const override { return Combo; }
     void SetComboText(std::string text) override { Combo = std::move(text); }
     void ApplyParsedColor(BgrColor c) override;
+    void RefreshColorList() override { FillColorList(false); }
 };
 
 }  // namespace huebench

@@ -38,13 +38,15 @@ inline constexpr TBoolSetting CaptureAlpha{"Settings", "CaptureAlpha", true};
 inline constexpr TBoolSetting ShowMagnifier{"Settings", "ShowMagnifier", true};
 inline constexpr TStringSetting Language{"Settings", "Language", ""};
 
-// Read at startup, never written: they keep whatever the store holds.
+// Read at startup; written once a color has been kept for a moment, and as the window goes.
 inline constexpr TIntegerSetting ColorMode{"Color", "Mode", 0};
 inline constexpr TStringSetting ColorAlpha{"Color", "Alpha", "1"};
 inline constexpr TIntegerSetting ColorValue{"Color", "Value",
                                             11895021};  // $B580ED: red 237, green 128, blue 181
 inline constexpr TIntegerSetting ColorValue2{"Color", "Value2",
                                              10381782};  // $9E69D6: red 214, green 105, blue 158
+// The recent colors, newest first: "#RRGGBBAA" entries separated by blanks.
+inline constexpr TStringSetting ColorHistory{"Color", "History", ""};
 
 // Default: centred on the window's monitor.
 inline constexpr TSettingKey PositionLeft{"Position", "Left"};

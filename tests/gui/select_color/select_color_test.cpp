@@ -16,8 +16,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QContextMenuEvent>
+#include <QLabel>
 #include <QRadioButton>
+#include <QSettings>
 #include <QStackedWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -138,7 +142,7 @@ private slots:
         QCOMPARE(Shape(*f, "Shape_Color2")->Color(), BgrColor(0x9E69D6));
         QCOMPARE(Fields(*f), QStringLiteral("331,46,93,237,128,181"));
         QCOMPARE(ColorCombo(*f)->currentText(), QStringLiteral("#ED80B5"));
-        QCOMPARE(ColorCombo(*f)->count(), 6);
+        QCOMPARE(ColorCombo(*f)->count(), 13);  // the six classic notations, then seven of CSS
         QCOMPARE(Page(*f).ColorDrawer().Mode, 3);
         QVERIFY(Radio(*f, "RadioButton_H")->isChecked());
         // The ring is centred on the cursor's base pixel, the bar marker on its row.
@@ -149,8 +153,9 @@ private slots:
         QCOMPARE(ColorCombo(*f)->geometry(), QRect(464, 259, 136, 23));
     }
 
-    // The "Color" settings are read at start and never written, whatever the user changes.
-    void StoredColorSettingsNeverWritten()
+    // The "Color" settings are read at start without writing anything back; what the user then
+    // keeps (the color, its alpha, both swatches, the notation, the recent colors) the next start shows.
+    void ColorsRememberedAcrossStarts()
     {
         const QByteArray stored = "[Color]\r\nMode=1\r\nAlpha=.5\r\nValue=16711680\r\nValue2=255\r\n";
         QFile out(iniPath);
@@ -162,18 +167,117 @@ private slots:
             QCOMPARE(Page(*f).CurrentColor(), BgrColor(0xFF0000));
             QCOMPARE(ColorCombo(*f)->currentText(), QStringLiteral("rgb(0, 0, 255)"));
             QCOMPARE(ColorCombo(*f)->itemText(2), QStringLiteral("rgba(0, 0, 255, .5)"));
+            QVERIFY(Page(*f).History().Empty());
+            QFile unchanged(iniPath);
+            QVERIFY(unchanged.open(QIODevice::ReadOnly));
+            QCOMPARE(unchanged.readAll(), stored);  // reading writes nothing
+
+            // A color kept for a moment goes into the history and the settings.
+            ColorCombo(*f)->lineEdit()->setText(QStringLiteral("oklch(0.7 0.1 200 / 50%)"));
+            QVERIFY(Page(*f).DwellPending());
+            QTRY_VERIFY_WITH_TIMEOUT(!Page(*f).DwellPending(), 5000);
+            QCOMPARE(Page(*f).History().Colors().size(), std::size_t(1));
+            QCOMPARE(QSettings(iniPath, QSettings::IniFormat).value(QStringLiteral("Color/Mode")).toInt(), 11);
+
+            SetField(Edit(*f, "Edit_R"), QStringLiteral("64"));
             SetField(Edit(*f, "Edit_G"), QStringLiteral("9"));
             Page(*f).Shape_Color1DblClick();
-            QVERIFY(Page(*f).ParseColorText(QStringLiteral("hsla(0, 100%, 50%, 0.25)"), true));
+            SetField(Edit(*f, "Edit_B"), QStringLiteral("7"));
+            // Closing the window writes what it shows, kept for a moment or not.
         }
-        QFile in(iniPath);
-        QVERIFY(in.open(QIODevice::ReadOnly));
-        QVERIFY(!in.readAll().contains("Value=255\r\nValue2=255"));  // not rewritten from the page
-        in.close();
         QSettings check(iniPath, QSettings::IniFormat);
-        QCOMPARE(check.value(QStringLiteral("Color/Value")).toString(), QStringLiteral("16711680"));
-        QCOMPARE(check.value(QStringLiteral("Color/Value2")).toString(), QStringLiteral("255"));
-        QCOMPARE(check.value(QStringLiteral("Color/Alpha")).toString(), QStringLiteral(".5"));
+        QCOMPARE(check.value(QStringLiteral("Color/Value")).toString(), QStringLiteral("461120"));  // $070940
+        QCOMPARE(check.value(QStringLiteral("Color/Value2")).toString(), QStringLiteral("11995456"));  // $B70940
+        QCOMPARE(check.value(QStringLiteral("Color/Alpha")).toString(), QStringLiteral("0.5"));
+        QCOMPARE(check.value(QStringLiteral("Color/Mode")).toString(), QStringLiteral("11"));
+        {
+            auto f = MakeForm();
+            QCOMPARE(Page(*f).CurrentColor(), BgrColor(0x070940));
+            QCOMPARE(Page(*f).StoredColor(), BgrColor(0xB70940));
+            QCOMPARE(int(Page(*f).SelectedNotation()), 11);
+            QCOMPARE(ColorCombo(*f)->currentText(), ColorCombo(*f)->itemText(11));
+            QVERIFY(ColorCombo(*f)->currentText().startsWith(QStringLiteral("oklch(")));
+            QCOMPARE(Page(*f).History().Colors().size(), std::size_t(1));
+            QCOMPARE(AlphaComponent(Page(*f).History().Colors().front()), std::uint8_t(128));
+        }
+    }
+
+    void HistoryTakeRemoveAndClear()
+    {
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        auto* view = Child<TColorHistoryView>(f.get(), "History_Colors");
+        // Copying keeps the color at once; the same color again stays one entry.
+        for (const char* text : {"#102030", "rgba(1, 2, 3, .5)", "#102030", "lab(50 20 -30)"}) {
+            QVERIFY(Page(*f).ParseColorText(QString::fromLatin1(text), true));
+            QTest::mouseClick(Button(*f, "Button_Clipboard"), Qt::LeftButton);
+        }
+        QCOMPARE(view->Colors().size(), std::size_t(3));
+        QCOMPARE(view->Colors()[1], MakeColor32(0x10, 0x20, 0x30));
+        QCOMPARE(view->Colors()[2], MakeColor32(1, 2, 3, 128));
+
+        // A click takes a color back whole, alpha included, in the chosen notation.
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->CellRect(2).center());
+        QCOMPARE(Page(*f).CurrentColor(), MakeBgrColor(1, 2, 3));
+        QCOMPARE(Page(*f).AlphaText(), QStringLiteral("0.5"));
+        QCOMPARE(Fields(*f), QStringLiteral("210,67,1,1,2,3"));
+        QCOMPARE(ColorCombo(*f)->currentText(), ColorCombo(*f)->itemText(Page(*f).SelectedNotation()));
+
+        // A right click removes one; Clear the rest, and the settings follow.
+        const QPoint at = view->CellRect(0).center();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, view->mapToGlobal(at));
+        QApplication::sendEvent(view, &menu);
+        QCOMPARE(view->Colors().size(), std::size_t(2));
+        QVERIFY(QSettings(iniPath, QSettings::IniFormat).value(QStringLiteral("Color/History")).toString().count(QLatin1Char('#')) == 2);
+        QTest::mouseClick(Child<QToolButton>(f.get(), "Button_ClearHistory"), Qt::LeftButton);
+        QVERIFY(view->Colors().empty());
+        QCOMPARE(QSettings(iniPath, QSettings::IniFormat).value(QStringLiteral("Color/History")).toString(), QString());
+    }
+
+    void ContrastOfTheSwatches()
+    {
+        auto f = MakeForm();
+        auto* ratio = Child<QLabel>(f.get(), "Label_ContrastRatio");
+        QVERIFY(Page(*f).ParseColorText(QStringLiteral("#767676"), true));
+        Page(*f).SetStoredColor(MakeBgrColor(255, 255, 255));
+        QCOMPARE(ratio->text(), QStringLiteral("4.54:1"));
+        const TContrast c = Page(*f).SwatchContrast();
+        QVERIFY(c.AaNormal && c.AaLarge && !c.AaaNormal && c.AaaLarge);
+        // A translucent current color lies over the stored one: alpha .5 of black on white is #7F7F7F.
+        QVERIFY(Page(*f).ParseColorText(QStringLiteral("rgba(0, 0, 0, .5)"), true));
+        QCOMPARE(ratio->text(), QStringLiteral("4.00:1"));
+        Page(*f).Shape_Color1DblClick();  // both the same now
+        QCOMPARE(ratio->text(), QStringLiteral("1.00:1"));
+    }
+
+    void TheBoxSaysWhenItsTextIsNoColor()
+    {
+        auto f = MakeForm();
+        QLineEdit* box = ColorCombo(*f)->lineEdit();
+        auto* mark = Child<QLabel>(f.get(), "Label_ColorMark");
+        const BgrColor before = Page(*f).CurrentColor();
+        box->setText(QStringLiteral("lab(50 20"));
+        QCOMPARE(Page(*f).ColorMark(), TSelectColorPage::TColorMark::NotAColor);
+        QVERIFY(!mark->isHidden());
+        QCOMPARE(mark->toolTip(), QStringLiteral("The closing parenthesis is missing"));
+        QCOMPARE(Page(*f).CurrentColor(), before);
+        box->setText(QStringLiteral("lab(50 20 -30)"));
+        QCOMPARE(Page(*f).ColorMark(), TSelectColorPage::TColorMark::None);
+        QVERIFY(mark->isHidden());
+        // A color outside sRGB is shown mapped into it, and the mark says so.
+        box->setText(QStringLiteral("color(display-p3 0 1 0)"));
+        QCOMPARE(Page(*f).ColorMark(), TSelectColorPage::TColorMark::OutOfGamut);
+        QCOMPARE(Page(*f).CurrentColor(), MakeBgrColor(0, 251, 41));
+        QCOMPARE(int(Page(*f).SelectedNotation()), 12);
+        // An empty box is no claim; a color from elsewhere clears the mark.
+        box->setText(QStringLiteral("nonsense"));
+        QCOMPARE(Page(*f).ColorMark(), TSelectColorPage::TColorMark::NotAColor);
+        box->clear();
+        QCOMPARE(Page(*f).ColorMark(), TSelectColorPage::TColorMark::None);
+        box->setText(QStringLiteral("nonsense"));
+        Page(*f).Shape_Color2DblClick();
+        QCOMPARE(Page(*f).ColorMark(), TSelectColorPage::TColorMark::None);
     }
 
     void FieldEdgeCases()
@@ -464,8 +568,12 @@ private slots:
             QCOMPARE(Page(*f).ColorDrawer().GetColor(), ToColor32(c.color));
         }
         QCOMPARE(ColorCombo(*f)->currentText(), QStringLiteral("$0000FF"));
-        QVERIFY(!Page(*f).ParseColorText(QStringLiteral("rgb(300, 0, 0)"), true));
+        QVERIFY(!Page(*f).ParseColorText(QStringLiteral("rgb(300, 0)"), true));
         QCOMPARE(Page(*f).CurrentColor(), MakeBgrColor(255, 0, 0));
+        // Text the classic notations refuse is read as a CSS color: out-of-range channels clamp.
+        QVERIFY(Page(*f).ParseColorText(QStringLiteral("rgb(300, 0, 128)"), true));
+        QCOMPARE(Page(*f).CurrentColor(), MakeBgrColor(255, 0, 128));
+        QCOMPARE(int(Page(*f).SelectedNotation()), 1);
     }
 
     void PickWithoutMovingChangesNothing()
