@@ -26,7 +26,7 @@ constexpr std::uint32_t FourCc(const char (&s)[5])
            (std::uint32_t(std::uint8_t(s[2])) << 16) | (std::uint32_t(std::uint8_t(s[3])) << 24);
 }
 
-enum class TLayout { Masks, Bc1, Bc2, Bc3, Bc4, Bc5, Bc7, Rgba8, Bgra8, Bgrx8 };
+enum class TLayout { Masks, Bc1, Bc2, Bc3, Bc4, Bc5, Bc4S, Bc5S, Bc7, Rgba8, Bgra8, Bgrx8 };
 
 struct TDdsInfo {
     int Width = 0, Height = 0;
@@ -78,6 +78,12 @@ bool ReadInfo(std::span<const std::uint8_t> data, TDdsInfo& info)
     case FourCc("BC5U"):
         info.Layout = TLayout::Bc5;
         return true;
+    case FourCc("BC4S"):
+        info.Layout = TLayout::Bc4S;
+        return true;
+    case FourCc("BC5S"):
+        info.Layout = TLayout::Bc5S;
+        return true;
     case FourCc("DX10"):
         break;
     default:
@@ -110,9 +116,15 @@ bool ReadInfo(std::span<const std::uint8_t> data, TDdsInfo& info)
     case 80:
         info.Layout = TLayout::Bc4;
         return true;
+    case 81:
+        info.Layout = TLayout::Bc4S;
+        return true;
     case 82:
     case 83:
         info.Layout = TLayout::Bc5;
+        return true;
+    case 84:
+        info.Layout = TLayout::Bc5S;
         return true;
     case 97:
     case 98:
@@ -153,6 +165,10 @@ TBlockFormat BlockFormatOf(TLayout layout)
         return TBlockFormat::Bc4;
     case TLayout::Bc5:
         return TBlockFormat::Bc5;
+    case TLayout::Bc4S:
+        return TBlockFormat::Bc4S;
+    case TLayout::Bc5S:
+        return TBlockFormat::Bc5S;
     default:
         return TBlockFormat::Bc7;
     }
@@ -162,7 +178,8 @@ bool DecodeBlocks(const TDdsInfo& info, std::span<const std::uint8_t> data, TIma
                   bool& anyTransparent)
 {
     const std::size_t bw = (std::size_t(info.Width) + 3) / 4, bh = (std::size_t(info.Height) + 3) / 4;
-    const std::size_t blockBytes = info.Layout == TLayout::Bc1 || info.Layout == TLayout::Bc4 ? 8 : 16;
+    const std::size_t blockBytes =
+        info.Layout == TLayout::Bc1 || info.Layout == TLayout::Bc4 || info.Layout == TLayout::Bc4S ? 8 : 16;
     TSpanReader r(data, info.DataOffset);
     auto blocks = r.Bytes(bw * bh * blockBytes);
     if (!r.Ok())
@@ -273,9 +290,9 @@ bool DecodeDds(std::span<const std::uint8_t> data, TImageRecord& out)
         bool anyTransparent = false;
         if (!DecodeBlocks(info, data, out, anyTransparent))
             return false;
-        if (info.Layout == TLayout::Bc4) {
+        if (info.Layout == TLayout::Bc4 || info.Layout == TLayout::Bc4S) {
             out.Format = TPixelFormat::Gray;
-        } else if (info.Layout == TLayout::Bc5) {
+        } else if (info.Layout == TLayout::Bc5 || info.Layout == TLayout::Bc5S) {
             out.Format = TPixelFormat::Rgb;
         } else {
             // DXT1 carries alpha only where a block uses its transparent color (or the file says so).

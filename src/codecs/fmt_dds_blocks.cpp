@@ -2,6 +2,8 @@
 
 #include "imaging/draw.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace huebench {
@@ -59,6 +61,26 @@ void DecodeChannelBlock(const std::uint8_t* p, std::uint8_t out[16])
         bits |= std::uint64_t(p[2 + i]) << (8 * i);
     for (int i = 0; i < 16; ++i)
         out[i] = std::uint8_t(a[(bits >> (3 * i)) & 7]);
+}
+
+// The signed form: ends of -127..127 (-128 counts as -127), the ramp in signed steps, and -1..1
+// mapped onto 0..255.
+void DecodeSignedChannelBlock(const std::uint8_t* p, std::uint8_t out[16])
+{
+    const int e0 = std::max(-127, int(std::int8_t(p[0]))), e1 = std::max(-127, int(std::int8_t(p[1])));
+    int a[8] = {e0, e1};
+    const int steps = e0 > e1 ? 7 : 5;
+    for (int i = 1; i < steps; ++i)
+        a[i + 1] = int(std::lround(double((steps - i) * e0 + i * e1) / steps));
+    if (steps == 5) {
+        a[6] = -127;
+        a[7] = 127;
+    }
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 6; ++i)
+        bits |= std::uint64_t(p[2 + i]) << (8 * i);
+    for (int i = 0; i < 16; ++i)
+        out[i] = std::uint8_t(((a[(bits >> (3 * i)) & 7] + 127) * 255 + 127) / 254);
 }
 
 // --- BC7 ---
@@ -232,14 +254,17 @@ void DecodeTextureBlock(TBlockFormat layout, const std::uint8_t* p, TColor32 px[
         DecodeBc7Block(p, px);
         return;
     }
-    if (layout == TBlockFormat::Bc4 || layout == TBlockFormat::Bc5) {
+    if (layout == TBlockFormat::Bc4 || layout == TBlockFormat::Bc5 || layout == TBlockFormat::Bc4S ||
+        layout == TBlockFormat::Bc5S) {
         // One channel as gray; two as red and green (blue empty), as renderers read them.
+        const bool sign = layout == TBlockFormat::Bc4S || layout == TBlockFormat::Bc5S;
+        const bool two = layout == TBlockFormat::Bc5 || layout == TBlockFormat::Bc5S;
         std::uint8_t r[16], g[16];
-        DecodeChannelBlock(p, r);
-        if (layout == TBlockFormat::Bc5)
-            DecodeChannelBlock(p + 8, g);
+        (sign ? DecodeSignedChannelBlock : DecodeChannelBlock)(p, r);
+        if (two)
+            (sign ? DecodeSignedChannelBlock : DecodeChannelBlock)(p + 8, g);
         for (int i = 0; i < 16; ++i)
-            px[i] = layout == TBlockFormat::Bc4 ? MakeColor32(r[i], r[i], r[i]) : MakeColor32(r[i], g[i], 0);
+            px[i] = two ? MakeColor32(r[i], g[i], 0) : MakeColor32(r[i], r[i], r[i]);
         return;
     }
     std::uint8_t alpha[16];

@@ -7,7 +7,8 @@
 
 namespace huebench {
 
-enum class TBlockFormat { Bc1, Bc2, Bc3, Bc4, Bc5, Bc7 };
+// Bc4S and Bc5S: the signed (snorm) forms, -1..1 shown as 0..255.
+enum class TBlockFormat { Bc1, Bc2, Bc3, Bc4, Bc5, Bc4S, Bc5S, Bc7 };
 
 // Decodes one block (8 bytes for BC1 and BC4, 16 for the others) into 16 pixels, row by row.
 void DecodeTextureBlock(TBlockFormat format, const std::uint8_t* p, TColor32 px[16]);

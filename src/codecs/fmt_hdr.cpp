@@ -35,24 +35,47 @@ bool StartsWith(std::span<const std::uint8_t> data, const char* text)
     return data.size() >= n && std::memcmp(data.data(), text, n) == 0;
 }
 
-// "-Y 480 +X 640" and friends; rows along Y, columns along X only.
-bool ParseResolution(const std::string& line, int& width, int& height, bool& bottomUp, bool& rightToLeft)
+// The resolution line: the axis the scan lines step along, then the axis along each scan line,
+// each with its direction ("-Y 480 +X 640" is rows from the top, pixels from the left; "+X 640
+// -Y 480" is columns from the left, pixels from the top). Y grows upwards, X to the right.
+struct TLayout {
+    int Width = 0, Height = 0;
+    int Lines = 0, LineLength = 0;
+    bool ColumnsFirst = false;  // scan lines are columns
+    bool FlipX = false, FlipY = false;
+
+    // Where pixel i of scan line n lands.
+    std::size_t At(int n, int i) const
+    {
+        int x = ColumnsFirst ? n : i, y = ColumnsFirst ? i : n;
+        if (FlipX)
+            x = Width - 1 - x;
+        if (FlipY)
+            y = Height - 1 - y;
+        return std::size_t(y) * std::size_t(Width) + std::size_t(x);
+    }
+};
+
+bool ParseResolution(const std::string& line, TLayout& layout)
 {
-    char ySign = 0, yAxis = 0, xSign = 0, xAxis = 0;
-    long h = 0, w = 0;
+    char sign1 = 0, axis1 = 0, sign2 = 0, axis2 = 0;
+    long n1 = 0, n2 = 0;
     int used = 0;
-    if (std::sscanf(line.c_str(), "%c%c %ld %c%c %ld%n", &ySign, &yAxis, &h, &xSign, &xAxis, &w, &used) !=
-            6 ||
+    if (std::sscanf(line.c_str(), "%c%c %ld %c%c %ld%n", &sign1, &axis1, &n1, &sign2, &axis2, &n2, &used) != 6 ||
         std::size_t(used) != line.size())
         return false;
-    if (yAxis != 'Y' || xAxis != 'X' || (ySign != '-' && ySign != '+') || (xSign != '-' && xSign != '+'))
+    const bool signsOk = (sign1 == '-' || sign1 == '+') && (sign2 == '-' || sign2 == '+');
+    const bool axesOk = (axis1 == 'Y' && axis2 == 'X') || (axis1 == 'X' && axis2 == 'Y');
+    if (!signsOk || !axesOk || n1 <= 0 || n2 <= 0 || !PixelBudgetAllows(std::uint64_t(n1), std::uint64_t(n2)))
         return false;
-    if (h <= 0 || w <= 0 || !PixelBudgetAllows(std::uint64_t(w), std::uint64_t(h)))
-        return false;
-    width = int(w);
-    height = int(h);
-    bottomUp = ySign == '+';
-    rightToLeft = xSign == '-';
+    layout.ColumnsFirst = axis1 == 'X';
+    layout.Lines = int(n1);
+    layout.LineLength = int(n2);
+    layout.Width = int(layout.ColumnsFirst ? n1 : n2);
+    layout.Height = int(layout.ColumnsFirst ? n2 : n1);
+    const char xSign = layout.ColumnsFirst ? sign1 : sign2, ySign = layout.ColumnsFirst ? sign2 : sign1;
+    layout.FlipX = xSign == '-';
+    layout.FlipY = ySign == '+';  // the first line at the bottom
     return true;
 }
 
@@ -144,13 +167,13 @@ bool DecodeHdr(std::span<const std::uint8_t> data, TImageRecord& out)
         else if (line.rfind("FORMAT=", 0) == 0 && line != "FORMAT=32-bit_rle_rgbe")
             return false;  // XYZE and anything else
     }
-    int width = 0, height = 0;
-    bool bottomUp = false, rightToLeft = false;
-    if (!ended || !ReadLine(r, line) || !ParseResolution(line, width, height, bottomUp, rightToLeft))
+    TLayout layout;
+    if (!ended || !ReadLine(r, line) || !ParseResolution(line, layout))
         return false;
+    const int width = layout.Width, height = layout.Height;
     // Refuse before allocating when the data cannot hold the image: every line takes four bytes at
     // least, and the most compact coding (two repeat quads after a pixel) gives 65535 pixels from 12.
-    if (std::uint64_t(height) * 4 > r.Remaining() ||
+    if (std::uint64_t(layout.Lines) * 4 > r.Remaining() ||
         std::uint64_t(width) * height > std::uint64_t(r.Remaining()) * 5462)
         return false;
 
@@ -158,15 +181,13 @@ bool DecodeHdr(std::span<const std::uint8_t> data, TImageRecord& out)
     out.Height = height;
     out.Palette.clear();
     out.Pixels.assign(std::size_t(width) * height, 0);
-    std::vector<std::uint8_t> line4(std::size_t(width) * 4);
-    for (int y = 0; y < height; ++y) {
-        if (!ReadScanline(r, width, line4.data()))
+    std::vector<std::uint8_t> line4(std::size_t(layout.LineLength) * 4);
+    for (int n = 0; n < layout.Lines; ++n) {
+        if (!ReadScanline(r, layout.LineLength, line4.data()))
             return false;
-        TColor32* row = out.Pixels.data() + std::size_t(bottomUp ? height - 1 - y : y) * width;
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t* q = line4.data() + 4 * std::size_t(x);
-            row[rightToLeft ? width - 1 - x : x] =
-                MakeColor32(Channel(q[0], q[3]), Channel(q[1], q[3]), Channel(q[2], q[3]));
+        for (int i = 0; i < layout.LineLength; ++i) {
+            const std::uint8_t* q = line4.data() + 4 * std::size_t(i);
+            out.Pixels[layout.At(n, i)] = MakeColor32(Channel(q[0], q[3]), Channel(q[1], q[3]), Channel(q[2], q[3]));
         }
     }
     out.Format = TPixelFormat::FloatRgb;

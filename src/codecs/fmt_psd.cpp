@@ -3,6 +3,7 @@
 #include "codecs/fmt_reader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,7 +19,9 @@ enum TColorMode : std::uint16_t {
     kIndexed = 2,
     kRgb = 3,
     kCmyk = 4,
-    kDuotone = 8
+    kMultichannel = 7,
+    kDuotone = 8,
+    kLab = 9
 };
 constexpr std::uint16_t kTransparencyIndexResource = 1047;
 constexpr std::size_t kMaxChannels = 56;
@@ -28,11 +31,16 @@ struct TPsdHeader {
     std::uint32_t Width, Height;
 };
 
-int BaseChannels(std::uint16_t mode)
+// The channels that make up the colour; a multichannel document is shown through its first three
+// (or its first alone when it has fewer).
+int BaseChannels(std::uint16_t mode, std::uint16_t channels)
 {
     switch (mode) {
     case kRgb:
+    case kLab:
         return 3;
+    case kMultichannel:
+        return channels >= 3 ? 3 : 1;
     case kCmyk:
         return 4;
     case kBitmap:
@@ -57,12 +65,13 @@ bool ReadHeader(TSpanReader& r, TPsdHeader& h)
     h.Mode = r.U16BE();
     if (!r.Ok() || h.Channels == 0 || h.Channels > kMaxChannels || !PixelBudgetAllows(h.Width, h.Height))
         return false;
-    const int base = BaseChannels(h.Mode);
+    const int base = BaseChannels(h.Mode, h.Channels);
     if (base == 0 || h.Channels < base)
         return false;
     if (h.Mode == kBitmap)
         return h.Depth == 1;
-    return h.Depth == 8 || (h.Depth == 16 && h.Mode != kIndexed);
+    return h.Depth == 8 || (h.Depth == 16 && h.Mode != kIndexed) ||
+           (h.Depth == 32 && (h.Mode == kGrayscale || h.Mode == kRgb));
 }
 
 // Reads a length-prefixed section and leaves r after it; its bytes in section.
@@ -115,8 +124,14 @@ int LayerCount(std::span<const std::uint8_t> layers)
         std::span<const std::uint8_t> data;
         if (!Section(r, data))
             return 0;
-        if ((key == 0x4C723136 || key == 0x4C723332) && data.size() >= 6)  // "Lr16", "Lr32"
-            return std::int16_t((data[4] << 8) | data[5]);
+        // "Lr16", "Lr32": the layer info, with its own length first or (as several writers
+        // have it) without.
+        if ((key == 0x4C723136 || key == 0x4C723332) && data.size() >= 2) {
+            const std::uint32_t length =
+                data.size() >= 6 ? std::uint32_t(data[0] << 24 | data[1] << 16 | data[2] << 8 | data[3]) : 0;
+            const bool prefixed = data.size() >= 6 && length <= data.size() - 4 && length + 8 >= data.size();
+            return prefixed ? std::int16_t((data[4] << 8) | data[5]) : std::int16_t((data[0] << 8) | data[1]);
+        }
     }
     return 0;
 }
@@ -274,6 +289,32 @@ TColor32 UnmatteWhite(TColor32 c, unsigned a)
     return MakeColor32(un((c >> 16) & 255), un((c >> 8) & 255), un(c & 255), std::uint8_t(a));
 }
 
+// Linear light (32-bit documents) to 8-bit sRGB: clamped to 0..1, then the sRGB curve, as the
+// document shows at exposure 0.
+std::uint8_t LinearToSrgb8(double v)
+{
+    if (!(v > 0.0))
+        return 0;
+    if (v >= 1.0)
+        return 255;
+    const double e = v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+    return std::uint8_t(std::lround(e * 255));
+}
+
+// CIE Lab against D50 white (the document's Lab) to sRGB: XYZ, Bradford to D65, the sRGB matrix.
+TColor32 LabToSrgb(double l, double a, double b)
+{
+    const double fy = (l + 16) / 116, fx = fy + a / 500, fz = fy - b / 200;
+    auto inv = [](double t) { return t * t * t > 216.0 / 24389 ? t * t * t : (116 * t - 16) * 27 / 24389; };
+    const double x = 0.96422 * inv(fx), y = inv(fy), z = 0.82521 * inv(fz);
+    const double x65 = 0.9555766 * x - 0.0230393 * y + 0.0631636 * z;
+    const double y65 = -0.0282895 * x + 1.0099416 * y + 0.0210077 * z;
+    const double z65 = 0.0122982 * x - 0.0204830 * y + 1.3299098 * z;
+    return MakeColor32(LinearToSrgb8(3.2404542 * x65 - 1.5371385 * y65 - 0.4985314 * z65),
+                       LinearToSrgb8(-0.9692660 * x65 + 1.8760108 * y65 + 0.0415560 * z65),
+                       LinearToSrgb8(0.0556434 * x65 - 0.2040259 * y65 + 1.0572252 * z65));
+}
+
 }  // namespace
 
 bool SniffPsd(std::span<const std::uint8_t> data)
@@ -288,9 +329,11 @@ bool DecodePsd(std::span<const std::uint8_t> data, TImageRecord& out)
     std::span<const std::uint8_t> colorData, resources, layers;
     if (!ReadHeader(r, h) || !Section(r, colorData) || !Section(r, resources) || !Section(r, layers))
         return false;
-    const int base = BaseChannels(h.Mode);
-    // Bitmap mode (1 bit) has no alpha; an extra channel there is not transparency.
-    const bool alpha = h.Mode != kBitmap && h.Channels > base && LayerCount(layers) < 0;
+    const int base = BaseChannels(h.Mode, h.Channels);
+    // Bitmap mode (1 bit) has no alpha, and a multichannel document's channels are all inks; an
+    // extra channel there is not transparency.
+    const bool alpha =
+        h.Mode != kBitmap && h.Mode != kMultichannel && h.Channels > base && LayerCount(layers) < 0;
     const int channels = base + (alpha ? 1 : 0);
 
     std::vector<TColor32> palette;
@@ -320,8 +363,24 @@ bool DecodePsd(std::span<const std::uint8_t> data, TImageRecord& out)
     }
 
     const std::size_t planeBytes = rowBytes * h.Height;
+    // A sample as 0..1 (32-bit documents: linear light, as stored).
+    auto unit = [&](int c, std::size_t y, std::size_t x) -> double {
+        const std::uint8_t* row = planes.data() + c * planeBytes + y * rowBytes;
+        if (h.Depth == 32) {
+            const std::uint32_t bits = std::uint32_t(row[4 * x] << 24) | std::uint32_t(row[4 * x + 1] << 16) |
+                                       std::uint32_t(row[4 * x + 2] << 8) | row[4 * x + 3];
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            return f;
+        }
+        if (h.Depth == 16)
+            return double(std::uint32_t(row[2 * x] << 8) | row[2 * x + 1]) / 65535;
+        return row[x] / 255.0;
+    };
     auto sample = [&](int c, std::size_t y, std::size_t x) -> std::uint8_t {
         const std::uint8_t* row = planes.data() + c * planeBytes + y * rowBytes;
+        if (h.Depth == 32)
+            return c == base ? fmt::MapFloatTo8(float(unit(c, y, x))) : LinearToSrgb8(unit(c, y, x));
         if (h.Depth == 16)
             return fmt::ScaleSampleTo8(std::uint32_t(row[2 * x] << 8) | row[2 * x + 1], 65535);
         return row[x];
@@ -344,7 +403,12 @@ bool DecodePsd(std::span<const std::uint8_t> data, TImageRecord& out)
                 c = palette[planes[y * rowBytes + x]];
                 break;
             case kRgb:
-                c = MakeColor32(sample(0, y, x), sample(1, y, x), sample(2, y, x));
+            case kMultichannel:
+                c = base == 1 ? MakeColor32(sample(0, y, x), sample(0, y, x), sample(0, y, x))
+                              : MakeColor32(sample(0, y, x), sample(1, y, x), sample(2, y, x));
+                break;
+            case kLab:
+                c = LabToSrgb(unit(0, y, x) * 100, unit(1, y, x) * 255 - 128, unit(2, y, x) * 255 - 128);
                 break;
             case kCmyk: {
                 // Stored inverted (255 = no ink); a plain conversion without a color profile.
@@ -382,7 +446,9 @@ bool DecodePsd(std::span<const std::uint8_t> data, TImageRecord& out)
         out.Palette = std::move(palette);
         break;
     case kRgb:
-        out.Format = alpha ? TPixelFormat::Rgba : TPixelFormat::Rgb;
+    case kLab:
+    case kMultichannel:
+        out.Format = alpha ? TPixelFormat::Rgba : (h.Depth == 32 ? TPixelFormat::FloatRgb : TPixelFormat::Rgb);
         break;
     case kCmyk:
         out.Format = alpha ? TPixelFormat::Rgba : TPixelFormat::Cmyk;

@@ -194,9 +194,12 @@ bool DecodeTga(std::span<const std::uint8_t> data, TImageRecord& out)
         auto map = r.Bytes(h.MapBytes());
         if (!r.Ok())
             return false;
+        // The top bit of a 16-bit map entry is not transparency: writers leave anything there,
+        // and other readers ignore it.
+        const bool mapAlpha = alpha && h.MapEntryBits == 32;
         for (std::size_t i = 0; i < h.MapLength; ++i)
-            palette.push_back(ReadColor(map.data() + i * entryBytes, h.MapEntryBits, alpha) |
-                              (alpha ? 0 : 0xFF000000u));
+            palette.push_back(ReadColor(map.data() + i * entryBytes, h.MapEntryBits, mapAlpha) |
+                              (mapAlpha ? 0 : 0xFF000000u));
     }
 
     std::size_t count = std::size_t(h.Width) * h.Height;

@@ -67,11 +67,17 @@ struct TImageFree {
     void operator()(opj_image_t* i) const { opj_image_destroy(i); }
 };
 
-// A component sample scaled to 8 bits (signed data shifted to unsigned first).
-inline std::uint8_t Sample8(const opj_image_comp_t& c, std::uint32_t x, std::uint32_t y)
+// The sample of component c under the image's pixel (x, y), counted from the image's own
+// top-left corner (x0, y0) on the reference grid, scaled to 8 bits (signed data shifted to
+// unsigned first). A subsampled component's first sample sits on the first multiple of its step at
+// or after the image's corner, so the pixels before it take that first sample.
+inline std::uint8_t Sample8(const opj_image_comp_t& c, std::uint32_t x0, std::uint32_t y0, std::uint32_t x,
+                            std::uint32_t y)
 {
-    const std::uint32_t cx = std::min(x / c.dx, c.w - 1);
-    const std::uint32_t cy = std::min(y / c.dy, c.h - 1);
+    const std::int64_t sx = std::int64_t((std::uint64_t(x0) + x) / c.dx) - c.x0;
+    const std::int64_t sy = std::int64_t((std::uint64_t(y0) + y) / c.dy) - c.y0;
+    const std::uint32_t cx = std::uint32_t(std::clamp<std::int64_t>(sx, 0, c.w - 1));
+    const std::uint32_t cy = std::uint32_t(std::clamp<std::int64_t>(sy, 0, c.h - 1));
     std::int64_t v = c.data[std::size_t(cy) * c.w + cx];
     if (c.sgnd)
         v += std::int64_t(1) << (c.prec - 1);
@@ -141,8 +147,10 @@ bool DecodeJpeg2000(std::span<const std::uint8_t> data, TImageRecord& out)
     const std::uint32_t n = image->numcomps;
     for (std::uint32_t i = 0; i < n; ++i) {
         const opj_image_comp_t& c = image->comps[i];
+        // The component must span the image: with an offset corner it may start a step late and
+        // end a step early, never more.
         if (!c.data || c.w == 0 || c.h == 0 || c.dx == 0 || c.dy == 0 || c.prec < 1 || c.prec > 31 ||
-            std::uint64_t(c.w) * c.dx < w || std::uint64_t(c.h) * c.dy < h)
+            (std::uint64_t(c.w) + 1) * c.dx < w || (std::uint64_t(c.h) + 1) * c.dy < h)
             return false;
     }
     // A colour space the file names wins; otherwise the component count decides.
@@ -160,32 +168,33 @@ bool DecodeJpeg2000(std::span<const std::uint8_t> data, TImageRecord& out)
                         : (alpha ? TPixelFormat::Rgba : TPixelFormat::Rgb);
     out.Pixels.resize(std::size_t(w) * h);
     const opj_image_comp_t* c = image->comps;
+    const std::uint32_t x0 = image->x0, y0 = image->y0;
     for (std::uint32_t y = 0; y < h; ++y) {
         TColor32* line = out.Pixels.data() + std::size_t(y) * w;
         for (std::uint32_t x = 0; x < w; ++x) {
             std::uint8_t r, g, b, a = 255;
             if (gray) {
-                r = g = b = Sample8(c[0], x, y);
+                r = g = b = Sample8(c[0], x0, y0, x, y);
                 if (alpha)
-                    a = Sample8(c[1], x, y);
+                    a = Sample8(c[1], x0, y0, x, y);
             } else if (cmyk) {
-                const int k = 255 - Sample8(c[3], x, y);
-                r = std::uint8_t((255 - Sample8(c[0], x, y)) * k / 255);
-                g = std::uint8_t((255 - Sample8(c[1], x, y)) * k / 255);
-                b = std::uint8_t((255 - Sample8(c[2], x, y)) * k / 255);
+                const int k = 255 - Sample8(c[3], x0, y0, x, y);
+                r = std::uint8_t((255 - Sample8(c[0], x0, y0, x, y)) * k / 255);
+                g = std::uint8_t((255 - Sample8(c[1], x0, y0, x, y)) * k / 255);
+                b = std::uint8_t((255 - Sample8(c[2], x0, y0, x, y)) * k / 255);
             } else if (ycc) {
-                const double yy = Sample8(c[0], x, y), cb = Sample8(c[1], x, y) - 128.0,
-                             cr = Sample8(c[2], x, y) - 128.0;
+                const double yy = Sample8(c[0], x0, y0, x, y), cb = Sample8(c[1], x0, y0, x, y) - 128.0,
+                             cr = Sample8(c[2], x0, y0, x, y) - 128.0;
                 r = Clamp8(yy + 1.402 * cr);
                 g = Clamp8(yy - 0.344136 * cb - 0.714136 * cr);
                 b = Clamp8(yy + 1.772 * cb);
             } else {
-                r = Sample8(c[0], x, y);
-                g = Sample8(c[1], x, y);
-                b = Sample8(c[2], x, y);
+                r = Sample8(c[0], x0, y0, x, y);
+                g = Sample8(c[1], x0, y0, x, y);
+                b = Sample8(c[2], x0, y0, x, y);
             }
             if (alpha && !gray)
-                a = Sample8(c[3], x, y);
+                a = Sample8(c[3], x0, y0, x, y);
             line[x] = MakeColor32(r, g, b, a);
         }
     }

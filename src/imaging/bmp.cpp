@@ -66,6 +66,7 @@ struct THeader {
     bool HasMasks = false;
     std::size_t PaletteAt = 0, PaletteEntrySize = 4, PaletteCount = 0;
     std::size_t PixelsAt = 0;
+    bool Rle24 = false;  // OS/2's 24-bit run-length compression (its code 4)
 };
 
 // Info header sizes: 12 is the OS/2 1.x core header, 16 and 64 are OS/2 2.x, 40 up are Windows
@@ -77,7 +78,7 @@ bool KnownInfoSize(std::uint32_t size)
 
 bool ValidBpp(int bpp)
 {
-    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
+    return bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
 }
 
 // infoAt: where the info header starts (14 after a file header, 0 for a packed DIB). With a file
@@ -109,10 +110,14 @@ THeader ParseHeader(std::span<const std::uint8_t> d, std::size_t infoAt, bool fi
     }
     std::size_t after = i + infoSize;  // first byte after the info header and its masks
 
-    if (os2 && (h.Compression == kBiBitfields || h.Compression == kBiJpeg))
-        Unsupported(h.Compression == kBiBitfields ? "OS/2 Huffman compression"
-                                                  : "OS/2 24-bit run-length compression");
-    switch (h.Compression) {
+    if (os2 && h.Compression == kBiBitfields)
+        Unsupported("OS/2 Huffman compression");
+    if (os2 && h.Compression == kBiJpeg) {
+        if (h.Bpp != 24)
+            Bad("OS/2 run-length compression with " + std::to_string(h.Bpp) + " bits per pixel");
+        h.Rle24 = true;
+    }
+    switch (h.Rle24 ? kBiRgb : h.Compression) {
     case kBiRgb:
         break;
     case kBiRle8:
@@ -159,9 +164,8 @@ THeader ParseHeader(std::span<const std::uint8_t> d, std::size_t infoAt, bool fi
     h.PaletteAt = after;
     std::size_t tableBytes = 0;  // the colour table's size in a packed DIB
     if (h.Bpp > 8) {
-        // A colour table beside true-colour pixels is only a display hint; skip it.
-        if (colorsUsed > 256)
-            Bad("colour table of " + std::to_string(colorsUsed) + " entries");
+        // A colour table beside true-colour pixels is only a display hint; skip it, whatever
+        // size it claims (a packed DIB must still hold it).
         tableBytes = std::size_t(colorsUsed) * h.PaletteEntrySize;
     } else {
         const std::size_t most = std::size_t(1) << h.Bpp;
@@ -174,10 +178,18 @@ THeader ParseHeader(std::span<const std::uint8_t> d, std::size_t infoAt, bool fi
         if (offset < i + std::min<std::uint32_t>(infoSize, 40) || offset > d.size())
             Bad("pixel data offset " + std::to_string(offset) + " out of range");
         h.PixelsAt = offset;
-        // The palette ends where the pixels begin: OS/2 files often store fewer entries than
-        // their bit depth allows and say so only through the offset.
-        if (offset >= after)
+        // An offset that points into the colour table is wrong when the whole table and all the
+        // pixels behind it fit the file: the pixels follow the table.
+        const std::size_t stride = ((std::size_t(w) * std::size_t(h.Bpp) + 31) / 32) * 4;
+        const bool packed = h.Compression == kBiRgb && !h.Rle24;
+        if (packed && h.Bpp <= 8 && offset < after + tableBytes && after + tableBytes <= d.size() &&
+            (d.size() - after - tableBytes) / stride >= hh) {
+            h.PixelsAt = after + tableBytes;
+        } else if (offset >= after) {
+            // The palette ends where the pixels begin: OS/2 files often store fewer entries than
+            // their bit depth allows and say so only through the offset.
             h.PaletteCount = std::min(h.PaletteCount, (offset - after) / h.PaletteEntrySize);
+        }
     } else {
         h.PixelsAt = after + tableBytes;
         if (h.PixelsAt > d.size())
@@ -194,7 +206,7 @@ THeader ParseHeader(std::span<const std::uint8_t> d, std::size_t infoAt, bool fi
 std::uint64_t DecodeRle(std::span<const std::uint8_t> d, const THeader& h,
                         const std::vector<TColor32>& palette, TBitmap32& bmp)
 {
-    const bool rle8 = h.Compression == kBiRle8;
+    const bool rle8 = h.Compression == kBiRle8, rle24 = h.Rle24;
     const int w = bmp.Width(), hgt = bmp.Height();
     std::size_t p = h.PixelsAt;
     int x = 0, y = 0;  // y counts rows in file order
@@ -207,17 +219,29 @@ std::uint64_t DecodeRle(std::span<const std::uint8_t> d, const THeader& h,
             row = bmp.ScanLine(h.Height < 0 ? y : hgt - 1 - y);
     };
     // A run that reaches past the row's end is cut there.
-    auto put = [&](unsigned index) {
+    auto putColor = [&](TColor32 c) {
         if (x < w) {
-            row[x++] = palette[index];
+            row[x++] = c;
             ++written;
         }
+    };
+    auto put = [&](unsigned index) { putColor(palette[index]); };
+    auto bgr = [&](std::size_t at) {
+        return 0xFF000000u | (TColor32(d[at + 2]) << 16) | (TColor32(d[at + 1]) << 8) | d[at];
     };
     bool ended = false;
     while (!ended && y < hgt) {
         if (d.size() - p < 2)
             break;
         const unsigned n = d[p], c = d[p + 1];
+        if (rle24 && n > 0) {  // a run: the count, then blue, green, red
+            if (d.size() - p < 4)
+                break;
+            for (unsigned k = 0; k < n && x < w; ++k)
+                putColor(bgr(p + 1));
+            p += 4;
+            continue;
+        }
         p += 2;
         if (n > 0) {
             for (unsigned k = 0; k < n && x < w; ++k)
@@ -238,11 +262,15 @@ std::uint64_t DecodeRle(std::span<const std::uint8_t> d, const THeader& h,
             p += 2;
             break;
         default: {  // a literal span, padded to a 16-bit boundary
-            const std::size_t bytes = rle8 ? c : (c + 1) / 2;
+            const std::size_t bytes = rle24 ? std::size_t(c) * 3 : rle8 ? c : (c + 1) / 2;
             if (d.size() - p < bytes)
                 Bad("pixel data truncated");
-            for (unsigned k = 0; k < c && x < w; ++k)
-                put(rle8 ? d[p + k] : (k % 2 == 0 ? d[p + k / 2] >> 4 : d[p + k / 2] & 15));
+            for (unsigned k = 0; k < c && x < w; ++k) {
+                if (rle24)
+                    putColor(bgr(p + std::size_t(k) * 3));
+                else
+                    put(rle8 ? d[p + k] : (k % 2 == 0 ? d[p + k / 2] >> 4 : d[p + k / 2] & 15));
+            }
             p = std::min(d.size(), p + bytes + (bytes & 1));
             break;
         }
@@ -261,7 +289,7 @@ TBitmap32 Decode(std::span<const std::uint8_t> d, TBmpInfo* info, bool zeroAlpha
         Bad("no BMP signature");
     const THeader h = ParseHeader(d, fileHeader ? kFileHeaderSize : 0, fileHeader);
     const int w = int(h.Width), hgt = int(std::abs(h.Height));
-    const bool rle = h.Compression == kBiRle8 || h.Compression == kBiRle4;
+    const bool rle = h.Compression == kBiRle8 || h.Compression == kBiRle4 || h.Rle24;
     const std::size_t stride = ((std::size_t(w) * h.Bpp + 31) / 32) * 4;
     // The last row needs only its pixel bytes, not its padding.
     const std::size_t lastRow = (std::size_t(w) * h.Bpp + 7) / 8;
@@ -307,6 +335,7 @@ TBitmap32 Decode(std::span<const std::uint8_t> d, TBmpInfo* info, bool zeroAlpha
             TColor32* out = bmp.ScanLine(h.Height < 0 ? row : hgt - 1 - row);
             switch (h.Bpp) {
             case 1:
+            case 2:
             case 4:
             case 8: {
                 const int per = 8 / h.Bpp, mask = (1 << h.Bpp) - 1;

@@ -54,7 +54,7 @@ TEST(Hdr, RejectsTruncatedAndOddFiles)
     const std::string pixels(64, '\x80');
     const std::string cases[] = {
         "#?RADIANCE\nFORMAT=32-bit_rle_xyze\n\n-Y 1 +X 1\n",  // XYZE
-        "#?RADIANCE\n\n+X 1 -Y 1\n",                          // columns first
+        "#?RADIANCE\n\n+X 1 +X 1\n",                          // one axis twice
         "#?RADIANCE\n\n-Y 0 +X 1\n",
         "#?RADIANCE\n\n-Y 1 +X 1 junk\n",
         "#?RADIANCE\n\n-Y 1 +X 2\n\x01\x01\x01\x01",                   // a repeat with nothing before it

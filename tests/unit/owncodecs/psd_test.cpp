@@ -154,8 +154,8 @@ TEST(Psd, RejectsTruncatedAndUnsupportedFiles)
     const TPatch patches[] = {
         {5, 2, "large document format"},
         {13, 0, "no channels"},
-        {23, 32, "32-bit depth"},
-        {25, 9, "Lab mode"},
+        {23, 24, "24-bit depth"},
+        {25, 10, "no such mode"},
         {13, 2, "fewer channels than the mode needs"},
     };
     for (const auto& p : patches) {
