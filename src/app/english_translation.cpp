@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "editor/dlg_jpeg.h"
+#include "editor/dlg_quality.h"
 #include "editor/dlg_resize.h"
 #include "editor/dlg_trim.h"
 #include "l10n/resource_strings.h"
@@ -64,6 +65,8 @@ QByteArray EnglishTranslationText()
         add(std::make_unique<TForm_Resize>(store, &form).get());
         add(std::make_unique<TForm_Trim>(store, &form).get());
         add(std::make_unique<TForm_JpegOptions>(&form).get());
+        add(std::make_unique<TForm_QualityOptions>(TQualityFormat::Webp, &form).get());
+        add(std::make_unique<TForm_QualityOptions>(TQualityFormat::Avif, &form).get());
     }
     for (const auto& [name, text] : CurrentResourceStrings())
         Append(out, seen, name, text);

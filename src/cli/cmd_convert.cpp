@@ -191,6 +191,7 @@ TArgs ParseArgs(int argc, char** argv)
     TArgs args;
     std::vector<std::string> positional;
     std::string kernelName = "Lanczos";
+    bool qualityGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
         auto value = [&]() -> std::string {
@@ -242,9 +243,14 @@ TArgs ParseArgs(int argc, char** argv)
             args.Ops.push_back(op);
         } else if (opt == "--quality") {
             const std::string v = value();
-            if (!ParseInt(v, args.Save.Options.JpegQuality) || args.Save.Options.JpegQuality < 1 ||
-                args.Save.Options.JpegQuality > 100)
+            int quality = 0;
+            if (!ParseInt(v, quality) || quality < 1 || quality > 100)
                 throw TConvertError("--quality " + v + ": expected a whole number from 1 to 100");
+            // Whichever lossy format OUT names.
+            args.Save.Options.JpegQuality = args.Save.Options.WebpQuality = args.Save.Options.AvifQuality = quality;
+            qualityGiven = true;
+        } else if (opt == "--lossless") {
+            args.Save.Options.WebpLossless = true;
         } else if (opt == "--progressive") {
             args.Save.Options.JpegProgressive = true;
         } else if (opt == "--background") {
@@ -269,6 +275,13 @@ TArgs ParseArgs(int argc, char** argv)
                                                   : "too many file names: '" + positional[2] + "'");
     args.In = positional[0];
     args.Out = positional[1];
+    if (args.Save.Options.WebpLossless) {
+        const TFormatInfo* out = FindWriteFormatByFileName(args.Out);
+        if (!out || out->Id != TFormatId::Webp)
+            throw TConvertError("--lossless: only WebP (.webp) is written losslessly by choice");
+        if (qualityGiven)
+            throw TConvertError("--lossless and --quality: a lossless WebP has no quality");
+    }
     args.Kernel = FindKernel(kernelName);
     if (!args.Kernel)
         throw TConvertError("--kernel " + kernelName + ": unknown kernel (one of " + KernelNames() + ")");

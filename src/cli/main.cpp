@@ -31,8 +31,9 @@ const Command kCommands[] = {
     {"convert", huebench::cli::CmdConvert,
      "convert IN OUT [--resize WxH | --resize P%] [--kernel NAME] [--crop X,Y,W,H]\n"
      "        [--trim transparent|topleft|bottomright] [--rotate] [--flip-h] [--flip-v]\n"
-     "        [--quality N] [--progressive] [--background COLOR]\n"
-     "    Loads IN, applies the operations in the order given and saves OUT (format by extension)."},
+     "        [--quality N] [--progressive] [--lossless] [--background COLOR]\n"
+     "    Loads IN, applies the operations in the order given and saves OUT (format by extension).\n"
+     "    --quality 1..100 for JPEG (default 90), WebP (90) and AVIF (70); --lossless for WebP."},
     {"info", huebench::cli::CmdInfo,
      "info FILE\n"
      "    Prints the file's format, size and whether it has transparency. PNG, JPEG, GIF and\n"

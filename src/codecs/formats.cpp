@@ -9,6 +9,10 @@
 #include "codecs/fmt_pfm.h"
 #include "codecs/fmt_psd.h"
 #include "codecs/fmt_tga.h"
+#include "codecs/avif_codec.h"
+#include "codecs/heif_reader.h"
+#include "codecs/tiff_reader.h"
+#include "codecs/webp_codec.h"
 #include "codecs/gif_writer.h"
 #include "codecs/jpeg2000.h"
 #include "codecs/library_codecs.h"
@@ -54,6 +58,14 @@ std::vector<TFormatInfo> MakeFormats()
         {F::Psd, "Photoshop Image", {"*.psd", "*.pdd"}, SniffPsd, DecodePsd, EncodePsd},
         {F::Pcx, "ZSoft Paintbrush Image", {"*.pcx"}, SniffPcx, DecodePcx, nullptr},
         {F::Xpm, "X Window Pixmap", {"*.xpm"}, SniffXpm, DecodeXpm, nullptr},
+        // Read only straight into the bitmap (no record decoder).
+        {F::Webp, "WebP Image", {"*.webp"}, SniffWebp, nullptr, EncodeWebpDefault, DecodeWebp, ReadWebpInfo},
+        {F::Avif, "AV1 Image File Format", {"*.avif"}, SniffAvif, nullptr, EncodeAvifDefault, DecodeAvif,
+         ReadAvifInfo},
+        {F::Tiff, "Tagged Image File Format", {"*.tif", "*.tiff"}, SniffTiff, nullptr, nullptr, DecodeTiff,
+         ReadTiffInfo},
+        {F::Heif, "High Efficiency Image File Format", {"*.heic", "*.heif"}, SniffHeif, nullptr, nullptr,
+         DecodeHeif, ReadHeifInfo},
     };
 }
 
@@ -204,10 +216,15 @@ bool DecodeImage(std::span<const std::uint8_t> data, TImageRecord& record, const
     if (!f || !f->CanRead())
         return false;
     TImageRecord r;
-    if (!f->Decode(data, r) ||
+    if (!f->Decode) {
+        TDecodedBitmap decoded;
+        if (!f->DecodeBitmap(data, decoded, nullptr) || !DecodedToRecord(std::move(decoded), r))
+            return false;
+    } else if (!f->Decode(data, r) ||
         !PixelBudgetAllows(std::uint64_t(std::max(r.Width, 0)), std::uint64_t(std::max(r.Height, 0))) ||
-        r.Pixels.size() != std::size_t(r.Width) * std::size_t(r.Height))
+        r.Pixels.size() != std::size_t(r.Width) * std::size_t(r.Height)) {
         return false;
+    }
     record = std::move(r);
     if (format)
         *format = f;

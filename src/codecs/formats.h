@@ -30,6 +30,10 @@ enum class TFormatId {
     Psd,
     Pcx,
     Xpm,
+    Webp,
+    Avif,
+    Tiff,
+    Heif,
 };
 
 struct TFormatInfo {
@@ -42,7 +46,7 @@ struct TFormatInfo {
     // Straight into the bitmap (preferred over Decode when present); the header alone.
     TDecodeBitmapFn DecodeBitmap = nullptr;
     TReadInfoFn ReadInfo = nullptr;
-    bool CanRead() const { return Decode != nullptr; }
+    bool CanRead() const { return Decode != nullptr || DecodeBitmap != nullptr; }
     bool CanWrite() const { return Encode != nullptr; }
 };
 
@@ -59,7 +63,8 @@ const TFormatInfo* FindWriteFormatByFileName(std::string_view fileName);
 // "All Images (...)|...|Windows Bitmap Image (*.bmp;*.dib)|*.bmp;*.dib|..." over every readable format.
 // allImages names the first entry (the program's text, which a translation may replace).
 std::string OpenDialogFilter(std::string_view allImages = "All Images");
-// The fixed save filter: BMP, JPEG, PNG, GIF, TGA, PSD.
+// The save filter: BMP, JPEG, PNG, GIF, TGA, PSD, then WebP and AVIF (appended, so the remembered
+// index of the first six keeps its meaning).
 const std::string& SaveDialogFilter();
 // 1-based index of the save filter entry that lists ext (".png", any case), or 0.
 int FindSaveFilterIndex(std::string_view ext);
@@ -69,6 +74,7 @@ int FindSaveFilterIndex(std::string_view ext);
 bool FormatHasAlpha(const TImageRecord& record);
 
 // Decodes data by content. On success the record holds the first image; format (if given) names it.
+// A format that decodes straight into a bitmap hands over 32-bit data (Rgba or Rgb).
 bool DecodeImage(std::span<const std::uint8_t> data, TImageRecord& record,
                  const TFormatInfo** format = nullptr);
 

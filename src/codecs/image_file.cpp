@@ -1,7 +1,9 @@
 #include "codecs/image_file.h"
 
+#include "codecs/avif_codec.h"
 #include "codecs/gif_writer.h"
 #include "codecs/library_codecs.h"
+#include "codecs/webp_codec.h"
 #include "imaging/file_io.h"
 
 #include <exception>
@@ -86,6 +88,10 @@ std::vector<std::uint8_t> EncodeImage(const TFormatInfo& format, const TBitmap32
     }
     if (format.Id == TFormatId::Png)
         return EncodePng(image, hasAlpha, kPngDefaultLevel, progress);
+    if (format.Id == TFormatId::Webp)
+        return EncodeWebp(image, hasAlpha, options.WebpQuality, options.WebpLossless);
+    if (format.Id == TFormatId::Avif)
+        return EncodeAvif(image, hasAlpha, options.AvifQuality);
     return format.Encode(image, hasAlpha);
 }
 

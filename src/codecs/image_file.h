@@ -37,6 +37,9 @@ bool ReadImageFileInfo(const std::string& fileName, TFileInfo& out);
 struct TSaveOptions {
     int JpegQuality = 90;  // 1..100
     bool JpegProgressive = false;
+    int WebpQuality = 90;  // 1..100, lossy WebP
+    bool WebpLossless = false;
+    int AvifQuality = 70;  // 1..100
     TColor32 Background = 0xFFFFFFFF;  // what a transparent image is composed over for JPEG and GIF
     bool GifDither = true;             // Floyd-Steinberg when more than 256 colors must be reduced
 };

@@ -2,6 +2,7 @@
 
 #include "codecs/image_file.h"
 #include "editor/dlg_jpeg.h"
+#include "editor/dlg_quality.h"
 #include "editor/dlg_resize.h"
 #include "editor/dlg_trim.h"
 #include "editor/image_file_job.h"
@@ -76,6 +77,9 @@ void TImageCommands::LoadSettings()
     saveFormatIndex_ = ReadSetting(store_, settings::SaveImageFormat);
     jpegQuality_ = std::clamp(ReadSetting(store_, settings::JpegQuality), 1, 100);
     jpegProgressive_ = ReadSetting(store_, settings::JpegProgressive) != 0;
+    webpQuality_ = std::clamp(ReadSetting(store_, settings::WebpQuality), 1, 100);
+    webpLossless_ = ReadSetting(store_, settings::WebpLossless);
+    avifQuality_ = std::clamp(ReadSetting(store_, settings::AvifQuality), 1, 100);
 }
 
 void TImageCommands::ShowError(const QString& message)
@@ -224,7 +228,7 @@ void TImageCommands::SaveImageAs()
         // Writing nothing without a word would look like a save that worked.
         ShowError(ResourceString("main.str_unknownsaveformat",
                                  "The image was not saved: the file name's extension is not one of a format "
-                                 "that can be written (BMP, JPEG, PNG, GIF, TGA, PSD)."));
+                                 "that can be written (BMP, JPEG, PNG, GIF, TGA, PSD, WebP, AVIF)."));
         return;
     }
     if (SaveLosesAlpha(document_.ImageHasAlpha(), *format) &&
@@ -242,10 +246,30 @@ void TImageCommands::SaveImageAs()
         store_.WriteInteger(settings::JpegQuality.Section, settings::JpegQuality.Key, jpegQuality_);
         store_.WriteBool(settings::JpegProgressive.Section, settings::JpegProgressive.Key, jpegProgressive_);
     }
+    if (format->Id == TFormatId::Webp || format->Id == TFormatId::Avif) {
+        const bool webp = format->Id == TFormatId::Webp;
+        TForm_QualityOptions dialog(webp ? TQualityFormat::Webp : TQualityFormat::Avif, host_.DialogParent());
+        dialog.SetQuality(webp ? webpQuality_ : avifQuality_);
+        dialog.SetLossless(webp && webpLossless_);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        if (webp) {
+            webpQuality_ = dialog.Quality();
+            webpLossless_ = dialog.Lossless();
+            store_.WriteInteger(settings::WebpQuality.Section, settings::WebpQuality.Key, webpQuality_);
+            store_.WriteBool(settings::WebpLossless.Section, settings::WebpLossless.Key, webpLossless_);
+        } else {
+            avifQuality_ = dialog.Quality();
+            store_.WriteInteger(settings::AvifQuality.Section, settings::AvifQuality.Key, avifQuality_);
+        }
+    }
 
     TSaveOptions options;
     options.JpegQuality = jpegQuality_;
     options.JpegProgressive = jpegProgressive_;
+    options.WebpQuality = webpQuality_;
+    options.WebpLossless = webpLossless_;
+    options.AvifQuality = avifQuality_;
     options.Background = host_.CurrentColor() | 0xFF000000u;
     // Encoded and written in a worker thread from a copy of the image; a cancelled save leaves
     // the file as it was.

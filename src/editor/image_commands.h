@@ -58,6 +58,9 @@ public:
     int SaveFormatIndex() const { return saveFormatIndex_; }
     int JpegQuality() const { return jpegQuality_; }
     bool JpegProgressive() const { return jpegProgressive_; }
+    int WebpQuality() const { return webpQuality_; }
+    bool WebpLossless() const { return webpLossless_; }
+    int AvifQuality() const { return avifQuality_; }
 
     TEditHistory& History() { return history_; }
     bool CanUndo() const { return !document_.Empty() && history_.CanUndo(); }
@@ -104,6 +107,9 @@ private:
     int saveFormatIndex_ = 1;
     int jpegQuality_ = 90;
     bool jpegProgressive_ = false;
+    int webpQuality_ = 90;
+    bool webpLossless_ = false;
+    int avifQuality_ = 70;
     QString openFolder_, saveFolder_;
 };
 

@@ -56,6 +56,9 @@ inline constexpr TIntegerSetting SaveImageFormat{"SaveImage", "Format", 1};
 inline constexpr TIntegerSetting JpegQuality{"SaveImage", "JPEGQuality", 90};
 // Written as a Boolean, read as an integer: 0 is baseline, anything else progressive.
 inline constexpr TIntegerSetting JpegProgressive{"SaveImage", "JPEGProgressive", 0};
+inline constexpr TIntegerSetting WebpQuality{"SaveImage", "WebPQuality", 90};
+inline constexpr TBoolSetting WebpLossless{"SaveImage", "WebPLossless", false};
+inline constexpr TIntegerSetting AvifQuality{"SaveImage", "AVIFQuality", 70};
 
 inline constexpr TIntegerSetting ResizeUnits{"Resize", "Units", 1};
 inline constexpr TBoolSetting ResizeConstraintProportions{"Resize", "ConstraintProportions", true};

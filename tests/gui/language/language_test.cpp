@@ -8,6 +8,7 @@
 #include "controls/my_button.h"
 #include "controls/my_tabs.h"
 #include "editor/dlg_jpeg.h"
+#include "editor/dlg_quality.h"
 #include "editor/dlg_resize.h"
 #include "editor/dlg_trim.h"
 #include "l10n/resource_strings.h"
@@ -333,11 +334,13 @@ private slots:
         TForm_Resize resize(store, &form);
         TForm_Trim trim(store, &form);
         TForm_JpegOptions jpeg(&form);
+        TForm_QualityOptions webp(TQualityFormat::Webp, &form), avif(TQualityFormat::Avif, &form);
         // Made later than the window, they still speak its language.
         if (file != QLatin1String("huebench.en.lang"))
             QVERIFY2(trim.windowTitle() != QLatin1String("Trim"), qPrintable(trim.windowTitle()));
         for (QDialog* d :
-             {static_cast<QDialog*>(&resize), static_cast<QDialog*>(&trim), static_cast<QDialog*>(&jpeg)}) {
+             {static_cast<QDialog*>(&resize), static_cast<QDialog*>(&trim), static_cast<QDialog*>(&jpeg),
+              static_cast<QDialog*>(&webp), static_cast<QDialog*>(&avif)}) {
             d->show();
             QVERIFY(QTest::qWaitForWindowExposed(d));
             CheckCaptionsFit(d);

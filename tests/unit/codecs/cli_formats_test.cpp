@@ -74,6 +74,10 @@ TEST_F(CliDir, EveryReadableFormatOpensThroughInfoAndConvert)
         {"own/psd_rgba8.psd", "format: Photoshop Image\n"},
         {"own/pcx_palette8.pcx", "format: ZSoft Paintbrush Image\n"},
         {"codecs/trans.xpm", "format: X Window Pixmap\nsize: 4x2\nalpha: yes\n"},
+        {"formats/lossless-alpha.webp", "format: WebP Image\nsize: 4x2\nalpha: yes\n"},
+        {"formats/rgba.avif", "format: AV1 Image File Format\nsize: 32x16\nalpha: yes\n"},
+        {"formats/orient-6.tif", "format: Tagged Image File Format\nsize: 4x2\nalpha: no\n"},
+        {"formats/rgb.heic", "format: High Efficiency Image File Format\nsize: 32x16\nalpha: no\n"},
     };
     for (const InfoCase& c : cases) {
         const std::string file = kData + "/" + c.File;
@@ -122,7 +126,7 @@ TEST_F(CliDir, ConvertWritesEveryWritableFormatWithItsOptions)
 {
     const std::string in = kData + "/codecs/rgba32.png";  // has transparency
     for (const char* name :
-         {"a.bmp", "a.dib", "a.jpg", "a.JPEG", "a.png", "a.gif", "a.tga", "a.psd", "a.pdd"}) {
+         {"a.bmp", "a.dib", "a.jpg", "a.JPEG", "a.png", "a.gif", "a.tga", "a.psd", "a.pdd", "a.webp", "a.avif"}) {
         const TRun r =
             RunCommand(cli::CmdConvert, {"convert", in, Path(name), "--background", "rgb(0, 0, 255)"});
         ASSERT_EQ(r.Code, 0) << name << ": " << r.Err;
@@ -146,6 +150,25 @@ TEST_F(CliDir, ConvertWritesEveryWritableFormatWithItsOptions)
             .Code,
         0);
     EXPECT_LT(fs::file_size(Path("q1.jpg")), fs::file_size(Path("q100.jpg")));
+    // --quality reaches WebP and AVIF too; --lossless writes an exact WebP and nothing else.
+    for (const char* ext : {".webp", ".avif"}) {
+        const std::string q10 = Path(std::string("q10") + ext), q95 = Path(std::string("q95") + ext);
+        ASSERT_EQ(RunCommand(cli::CmdConvert, {"convert", photo, q10, "--quality", "10"}).Code, 0) << ext;
+        ASSERT_EQ(RunCommand(cli::CmdConvert, {"convert", photo, q95, "--quality", "95"}).Code, 0) << ext;
+        EXPECT_LT(fs::file_size(q10), fs::file_size(q95)) << ext;
+    }
+    ASSERT_EQ(RunCommand(cli::CmdConvert, {"convert", in, Path("exact.webp"), "--lossless"}).Code, 0);
+    TLoadedImage source, exact;
+    ASSERT_TRUE(LoadImageFile(in, source));
+    ASSERT_TRUE(LoadImageFile(Path("exact.webp"), exact));
+    EXPECT_EQ(exact.Bitmap, source.Bitmap);
+    for (const auto& args : {std::vector<std::string>{"convert", in, Path("l.jpg"), "--lossless"},
+                             std::vector<std::string>{"convert", in, Path("l.webp"), "--lossless", "--quality", "50"}}) {
+        const TRun r = RunCommand(cli::CmdConvert, args);
+        EXPECT_EQ(r.Code, 1) << args[2];
+        EXPECT_NE(r.Err.find("--lossless"), std::string::npos) << r.Err;
+        EXPECT_FALSE(fs::exists(args[2]));
+    }
     const TRun bad =
         RunCommand(cli::CmdConvert, {"convert", in, Path("b.jpg"), "--background", "not a colour"});
     EXPECT_EQ(bad.Code, 1);

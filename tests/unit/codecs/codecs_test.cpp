@@ -343,22 +343,26 @@ TEST(Codecs, FormatHasAlphaFollowsTheFormatNotThePixels)
 
 TEST(Codecs, DialogFiltersAndExtensionLookups)
 {
-    EXPECT_EQ(SaveDialogFilter(),
-              "Windows Bitmap Image (*.bmp;*.dib)|*.bmp;*.dib|Joint Photographic Experts Group Image "
+    // The six types first, at the indexes a stored "Format" setting means.
+    EXPECT_EQ(SaveDialogFilter().rfind(
+                  "Windows Bitmap Image (*.bmp;*.dib)|*.bmp;*.dib|Joint Photographic Experts Group Image "
               "(*.jpg;*.jpeg;*.jfif;*.jpe;*.jif)|*.jpg;*.jpeg;*.jfif;*.jpe;*.jif|Portable Network Graphics "
               "(*.png)|*.png|Graphics Interchange Format (*.gif)|*.gif|Truevision Targa Image (*.tga)|*.tga|"
-              "Photoshop Image (*.psd;*.pdd)|*.psd;*.pdd");
+              "Photoshop Image (*.psd;*.pdd)|*.psd;*.pdd|",
+                  0),
+              0u);
     const std::string all =
         "*.bmp;*.dib;*.jpg;*.jpeg;*.jfif;*.jpe;*.jif;*.png;*.mng;*.jng;*.gif;*.dds;*.tga;*.pbm;*.pgm;*.ppm;"
-        "*.pam;*.pfm;*.hdr;*.jp2;*.j2k;*.j2c;*.jpx;*.jpc;*.psd;*.pdd;*.pcx;*.xpm";
+        "*.pam;*.pfm;*.hdr;*.jp2;*.j2k;*.j2c;*.jpx;*.jpc;*.psd;*.pdd;*.pcx;*.xpm;*.webp;*.avif;*.tif;*.tiff;"
+        "*.heic;*.heif";
     const std::string open = OpenDialogFilter();
     EXPECT_EQ(
         open.rfind("All Images (" + all + ")|" + all + "|Windows Bitmap Image (*.bmp;*.dib)|*.bmp;*.dib|", 0),
         0u);
     EXPECT_NE(open.find("|Radiance HDR/RGBE (*.hdr)|*.hdr|JPEG 2000 Image (*.jp2;*.j2k;*.j2c;*.jpx;*.jpc)|"),
               std::string::npos);
-    EXPECT_TRUE(open.ends_with("|X Window Pixmap (*.xpm)|*.xpm"));
-    EXPECT_EQ(std::count(open.begin(), open.end(), '|'), 2 * 19 - 1);
+    EXPECT_NE(open.find("|X Window Pixmap (*.xpm)|*.xpm|"), std::string::npos);
+    EXPECT_EQ(std::count(open.begin(), open.end(), '|'), 2 * 23 - 1);
 
     const std::pair<const char*, int> indexes[] = {
         {".PNG", 3}, {".jpeg", 2}, {".pdd", 6}, {".dds", 0}, {".jp", 0},  {"", 0},

@@ -70,8 +70,8 @@ TEST(Wild, DdsBc5SignedShowsMinusOneToOneAsZeroTo255)
         ASSERT_TRUE(DecodeDds(ReadFixture(name), rec)) << name;
         ASSERT_EQ(rec.Pixels.size(), 16u);
         // Red steps 127, -127, 91, 54 of the ramp; green -127.
-        const std::vector<TColor32> row = {MakeColor32(255, 0, 0), MakeColor32(0, 0, 0), MakeColor32(219, 0, 0),
-                                           MakeColor32(182, 0, 0)};
+        const std::vector<TColor32> row = {MakeColor32(255, 0, 0), MakeColor32(0, 0, 0),
+                                           MakeColor32(219, 0, 0), MakeColor32(182, 0, 0)};
         std::vector<TColor32> want;
         for (int y = 0; y < 4; ++y)
             want.insert(want.end(), row.begin(), row.end());
@@ -95,7 +95,8 @@ TEST(Wild, PsdGrayAlpha16LabMultichannelAndFloat)
         EXPECT_EQ(rec.Format, TPixelFormat::Rgb) << name;
         // 8-bit Lab holds a and b in whole steps, which the sRGB curve's steep start turns into
         // up to 10 levels in a channel near zero (pure green's red); 16-bit comes back exact.
-        EXPECT_TRUE(PixelsNear(rec.Pixels, PatternRgb(), name == std::string("psd_lab8.psd") ? 10 : 0)) << name;
+        EXPECT_TRUE(PixelsNear(rec.Pixels, PatternRgb(), name == std::string("psd_lab8.psd") ? 10 : 0))
+            << name;
     }
 
     ASSERT_TRUE(DecodePsd(ReadFixture("psd_multichannel4.psd"), rec));

@@ -1,0 +1,122 @@
+#include "codecs/heif_reader.h"
+
+#include "codecs/avif_codec.h"
+
+#include <algorithm>
+#include <libheif/heif.h>
+#include <memory>
+
+namespace huebench {
+
+bool SniffHeif(std::span<const std::uint8_t> data)
+{
+    if (SniffAvif(data))
+        return false;
+    static constexpr std::uint32_t kBrands[] = {
+        FourCC("heic"), FourCC("heix"), FourCC("hevc"), FourCC("hevx"), FourCC("heim"),
+        FourCC("heis"), FourCC("hevm"), FourCC("hevs"), FourCC("mif1"), FourCC("msf1")};
+    for (std::uint32_t b : IsoBrands(data))
+        if (std::find(std::begin(kBrands), std::end(kBrands), b) != std::end(kBrands))
+            return true;
+    return false;
+}
+
+namespace {
+
+struct TContextDeleter {
+    void operator()(heif_context* c) const { heif_context_free(c); }
+};
+struct THandleDeleter {
+    void operator()(heif_image_handle* h) const { heif_image_handle_release(h); }
+};
+struct TImageDeleter {
+    void operator()(heif_image* i) const { heif_image_release(i); }
+};
+struct TOptionsDeleter {
+    void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
+};
+
+}  // namespace
+
+bool ReadHeifInfo(std::span<const std::uint8_t> data, TImageInfo& out)
+{
+    static const bool initialised = heif_init(nullptr).code == heif_error_Ok;
+    if (!initialised || !SniffHeif(data))
+        return false;
+    const std::unique_ptr<heif_context, TContextDeleter> context(heif_context_alloc());
+    heif_image_handle* rawHandle = nullptr;
+    if (!context ||
+        heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr).code !=
+            heif_error_Ok ||
+        heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+        return false;
+    const std::unique_ptr<heif_image_handle, THandleDeleter> handle(rawHandle);
+    // The handle's size is the one after the file's rotation.
+    const int width = heif_image_handle_get_width(handle.get());
+    const int height = heif_image_handle_get_height(handle.get());
+    if (!PixelBudgetAllows(std::uint64_t(std::max(width, 0)), std::uint64_t(std::max(height, 0))))
+        return false;
+    out = {width, height, heif_image_handle_has_alpha_channel(handle.get()) != 0};
+    return true;
+}
+
+bool DecodeHeif(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgress* progress)
+{
+    // The decoder plugins are registered once for the whole run.
+    static const bool initialised = heif_init(nullptr).code == heif_error_Ok;
+    if (!initialised || !SniffHeif(data))
+        return false;
+    const std::unique_ptr<heif_context, TContextDeleter> context(heif_context_alloc());
+    if (!context)
+        return false;
+    heif_context_set_maximum_image_size_limit(context.get(), 1 << 16);
+    if (heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr).code !=
+        heif_error_Ok)
+        return false;
+    heif_image_handle* rawHandle = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+        return false;
+    const std::unique_ptr<heif_image_handle, THandleDeleter> handle(rawHandle);
+    const int width = heif_image_handle_get_width(handle.get());
+    const int height = heif_image_handle_get_height(handle.get());
+    if (!PixelBudgetAllows(std::uint64_t(std::max(width, 0)), std::uint64_t(std::max(height, 0))))
+        return false;
+    const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
+
+    const std::unique_ptr<heif_decoding_options, TOptionsDeleter> options(heif_decoding_options_alloc());
+    if (!options)
+        return false;
+    options->ignore_transformations = 0;
+    options->convert_hdr_to_8bit = 1;
+    heif_image* rawImage = nullptr;
+    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+                          alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get())
+            .code != heif_error_Ok)
+        return false;
+    const std::unique_ptr<heif_image, TImageDeleter> image(rawImage);
+    const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
+    int stride = 0;
+    const std::uint8_t* plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int bytesPerPixel = alpha ? 4 : 3;
+    if (!plane || !PixelBudgetAllows(std::uint64_t(std::max(w, 0)), std::uint64_t(std::max(h, 0))) ||
+        stride < w * bytesPerPixel)
+        return false;
+
+    TBitmap32 bitmap;
+    bitmap.SetSizeUninitialized(w, h);
+    for (int y = 0; y < h; ++y) {
+        const std::uint8_t* s = plane + std::size_t(y) * std::size_t(stride);
+        TColor32* d = bitmap.ScanLine(y);
+        for (int x = 0; x < w; ++x, s += bytesPerPixel)
+            d[x] = (alpha ? TColor32(s[3]) << 24 : 0xFF000000u) | TColor32(s[0]) << 16 | TColor32(s[1]) << 8 |
+                   s[2];
+    }
+    out.HasAlpha = alpha;
+    out.Bitmap = std::move(bitmap);
+    if (progress)
+        progress->Report(1.0);
+    return true;
+}
+
+}  // namespace huebench
