@@ -22,6 +22,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
@@ -246,6 +248,9 @@ private slots:
             fake->Screenshot = c.Screenshot;
             fake->PickAsStruct = true;  // (ddd), as portals send it
             fake->Pick = {0, {{QStringLiteral("color"), QVariantList{0.0, 0.5, 1.0}}}};
+            // Each case starts from the default color, not the one the last case's window kept.
+            for (const QString& ini : QDir(dir->path()).entryList({QStringLiteral("*.ini")}, QDir::Files))
+                QFile::remove(dir->filePath(ini));
             TForm_Main f(platform);
             f.show();
             QStringList messages;
@@ -265,6 +270,8 @@ private slots:
         // A desktop without the screenshot portal at all: one message, the color unchanged.
         fake->Calls.clear();
         fake->WithInterface = false;
+        for (const QString& ini : QDir(dir->path()).entryList({QStringLiteral("*.ini")}, QDir::Files))
+            QFile::remove(dir->filePath(ini));
         TForm_Main f(platform);
         QStringList messages;
         f.MessageDialogExec = [&](TMessageDialog& d) {
