@@ -11,6 +11,8 @@ run_case() {
   export QT_SCALE_FACTOR=$scale
   : >"$X11_WORK/stderr"
   xsetroot -solid '#123456'
+  # Each run starts from the default color, not the one the run before kept in its settings.
+  rm -f "$X11_WORK/app/huebench.ini"
   start_huebench
   wid=$(wait_window '^Huebench$') || fail "scale $scale: no window"
   place_window "$wid"
