@@ -1,11 +1,9 @@
 #include "imaging/bitmap32.h"
 
+#include "os/memory.h"
+
 #include <algorithm>
 #include <cstdlib>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace huebench {
 
@@ -15,19 +13,14 @@ void* AllocateLargePixels(std::size_t bytes)
     if (bytes > std::size_t(-1) - huge)
         return nullptr;
     const std::size_t size = (bytes + huge - 1) / huge * huge;
-    // From malloc, not mmap: freed blocks are reused by the next image of that size, and memory
-    // checkers still see the buffer as unset until it is written.
-    void* p = std::aligned_alloc(huge, size);
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    if (p != nullptr)
-        madvise(p, size, MADV_HUGEPAGE);  // only advice: without huge pages it works as before
-#endif
+    void* p = AllocateAligned(size, huge);
+    AdviseHugePages(p, size);  // only advice: without huge pages it works as before
     return p;
 }
 
 void FreeLargePixels(void* p) noexcept
 {
-    std::free(p);
+    FreeAligned(p);
 }
 
 TBitmap32::TBitmap32(int width, int height, TColor32 fill)

@@ -1,5 +1,7 @@
 #include "imaging/file_io.h"
 
+#include "os/files.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -103,7 +105,7 @@ TMappedFile::~TMappedFile()
 void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> data)
 {
     namespace fs = std::filesystem;
-    const fs::path target(path);
+    const fs::path target = PathFromUtf8(path);
     std::error_code ec;
     if (fs::is_directory(target, ec))
         Fail("write", path, "it is a folder");
@@ -116,8 +118,8 @@ void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> data
     for (int attempt = 0; attempt < 16 && !f; ++attempt) {
         char suffix[32];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(rd()));
-        tmp = folder / ("." + target.filename().string() + suffix);
-        f.reset(std::fopen(tmp.string().c_str(), "wbx"));  // x: never reuse an existing file
+        tmp = folder / PathFromUtf8("." + Utf8FromPath(target.filename()) + suffix);
+        f.reset(CreateNewFile(tmp));  // never reuse an existing file
         if (!f && errno != EEXIST)
             break;
     }
@@ -125,10 +127,7 @@ void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> data
         Fail("write", path, std::strerror(errno));
 
     bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f.get()) == data.size();
-    ok = ok && std::fflush(f.get()) == 0;
-#ifndef _WIN32
-    ok = ok && ::fsync(fileno(f.get())) == 0;
-#endif
+    ok = ok && FlushToDisk(f.get());
     const int err = errno;
     ok = std::fclose(f.release()) == 0 && ok;
     if (ok) {
@@ -136,8 +135,7 @@ void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> data
         const fs::file_status old = fs::status(target, ec);
         if (!ec && fs::is_regular_file(old))
             fs::permissions(tmp, old.permissions(), fs::perm_options::replace, ec);
-        ec.clear();
-        fs::rename(tmp, target, ec);
+        ec = RenameOver(tmp, target);
         if (!ec)
             return;
     }

@@ -82,9 +82,8 @@ bool TIniFileStore::Write(std::string_view section, std::string_view key, std::s
 
 TMyIniFile::TMyIniFile(bool registry, const std::string& name)
 {
-    // Without a registry the per-user store is an INI file in the user's configuration folder.
     if (registry)
-        Store = std::make_unique<TIniFileStore>(PerUserSettingsFile(CurrentUserDirs()));
+        Store = CreatePerUserStore(name);
     else
         Store = std::make_unique<TIniFileStore>(std::filesystem::path(name));
 }

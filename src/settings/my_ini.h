@@ -57,6 +57,10 @@ private:
     std::filesystem::path Path;
 };
 
+// The per-user store: the registry key `keyName` under the current user on Windows; elsewhere,
+// without a registry, the per-user INI file (see PerUserSettingsFile) and keyName is not used.
+std::unique_ptr<TSettingsStore> CreatePerUserStore(const std::string& keyName);
+
 // The program's one settings object: forwards every call to the store chosen at startup.
 class TMyIniFile {
 public:

@@ -1,9 +1,8 @@
 #include "settings/settings_location.h"
 
+#include "os/user.h"
+
 #include <cstdlib>
-#include <pwd.h>
-#include <unistd.h>
-#include <vector>
 
 namespace huebench {
 
@@ -14,15 +13,7 @@ TUserDirs CurrentUserDirs()
     TUserDirs dirs;
     if (const char* x = std::getenv("XDG_CONFIG_HOME"))
         dirs.XdgConfigHome = x;
-    if (const char* h = std::getenv("HOME"); h && *h) {
-        dirs.Home = h;
-    } else {
-        std::vector<char> buf(16384);
-        passwd pw{};
-        passwd* found = nullptr;
-        if (::getpwuid_r(::getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir)
-            dirs.Home = found->pw_dir;
-    }
+    dirs.Home = HomeFolder();
     return dirs;
 }
 

@@ -465,8 +465,10 @@ TEST_F(FileTest, OverwriteKeepsThePermissionBits)
     const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                       fs::perms::group_write | fs::perms::others_read;
     fs::permissions(path, mode);
+    // As the system keeps them: Windows has only a read-only flag.
+    const fs::perms before = fs::status(path).permissions();
     SaveBmpFile(path.string(), TBitmap32(2, 1), TBmpFormat::Rgb24);
-    EXPECT_EQ(fs::status(path).permissions(), mode);
+    EXPECT_EQ(fs::status(path).permissions(), before);
     EXPECT_EQ(LoadBmpFile(path.string()).Width(), 2);
 }
 

@@ -76,7 +76,11 @@ inline ::testing::AssertionResult PixelsNear(const std::vector<TColor32>& actual
 // it is not installed (the caller skips) or fails.
 inline bool ImageMagickAvailable()
 {
+#ifdef _WIN32
+    return false;  // the Linux tool, which a Windows build of the tests (under Wine) cannot start
+#else
     return std::filesystem::exists("/usr/bin/convert");
+#endif
 }
 
 inline std::vector<TColor32> ReadWithImageMagick(const std::vector<std::uint8_t>& bytes,

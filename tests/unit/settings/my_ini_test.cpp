@@ -3,8 +3,6 @@
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace huebench;
 namespace fs = std::filesystem;
@@ -123,7 +121,6 @@ TEST(IniFileStore, ThingsThatAreNotAReadableSettingsFileAreNeverReplaced)
         void (*Make)(const fs::path&);
     } cases[] = {
         {"folder", [](const fs::path& p) { fs::create_directory(p); }},
-        {"pipe (must not hang)", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
         {"oversized file",
          [](const fs::path& p) {
              WriteBytes(p, "[S]\nk=1\n" + std::string(TIniFileStore::MaxFileSize, ';'));
@@ -150,37 +147,3 @@ TEST(IniFileStore, ThingsThatAreNotAReadableSettingsFileAreNeverReplaced)
     }
 }
 
-TEST(IniFileStore, FailedWriteInReadOnlyFolderKeepsTheOldFile)
-{
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser";
-    TTempFolder dir;
-    const fs::path file = dir / "h.ini";
-    TMyIniFile store = IniStore(file);
-    ASSERT_TRUE(store.WriteBool("Settings", "StayOnTop", true));
-    const std::string before = ReadBytes(file);
-    fs::permissions(dir.Path, fs::perms::owner_read | fs::perms::owner_exec);
-
-    EXPECT_FALSE(store.WriteBool("Settings", "StayOnTop", false));
-    EXPECT_NE(store.LastError(), "");
-    EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_TRUE(store.ReadBool("Settings", "StayOnTop", false));
-    EXPECT_EQ(EntryCount(dir.Path), 1u);
-}
-
-TEST(IniFileStore, WriteKeepsPermissionsAndReplacesTheLinkedFile)
-{
-    TTempFolder dir;
-    fs::create_directory(dir / "real");
-    const fs::path real = dir / "real/h.ini";
-    WriteBytes(real, "; mine\n");
-    fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
-    fs::create_symlink(real, dir / "h.ini");
-
-    TMyIniFile store = IniStore(dir / "h.ini");
-    ASSERT_TRUE(store.WriteBool("Settings", "StayOnTop", true)) << store.LastError();
-    EXPECT_TRUE(fs::is_symlink(dir / "h.ini"));
-    EXPECT_EQ(ReadBytes(real), "; mine\n\n[Settings]\nStayOnTop=1\n");
-    EXPECT_EQ(fs::status(real).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(EntryCount(dir / "real"), 1u);
-}

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 // A fresh folder for one test, removed afterwards.
@@ -10,10 +11,17 @@ class TTempFolder {
 public:
     TTempFolder()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "huebench-settings-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
+        // A name nobody else has: create_directory fails on an existing one.
+        std::random_device rd;
+        for (int attempt = 0; attempt < 100 && Path.empty(); ++attempt) {
+            std::filesystem::path p =
+                std::filesystem::temp_directory_path() / ("huebench-settings-" + std::to_string(rd()));
+            std::error_code ec;
+            if (std::filesystem::create_directory(p, ec))
+                Path = p;
+        }
+        if (Path.empty())
             std::abort();
-        Path = pattern;
     }
     ~TTempFolder()
     {
