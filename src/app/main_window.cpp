@@ -6,8 +6,10 @@
 #include "app/pipette.h"
 #include "app/resource_strings.h"
 #include "app/select_color_page.h"
+#include "app/session_end.h"
 #include "app/settings_page.h"
 #include "app/system_colors.h"
+#include "codecs/image_file.h"
 #include "controls/my_tabs.h"
 #include "editor/image_view.h"
 #include "imaging/ascii_text.h"
@@ -316,6 +318,14 @@ void TForm_Main::FormDestroy()
     page_SelectColor_->Shutdown();
     if (!settingsStore_)
         return;
+    WritePosition();
+    settingsStore_.reset();
+}
+
+void TForm_Main::WritePosition()
+{
+    if (!settingsStore_)
+        return;
     // The position in the normal window state, also when maximized or minimized now.
     QPoint pos = this->pos();
     if ((windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
@@ -324,7 +334,6 @@ void TForm_Main::FormDestroy()
     }
     settingsStore_->WriteInteger(settings::PositionLeft.Section, settings::PositionLeft.Key, pos.x());
     settingsStore_->WriteInteger(settings::PositionTop.Section, settings::PositionTop.Key, pos.y());
-    settingsStore_.reset();
 }
 
 // ---- showing, closing and exit ----
@@ -363,10 +372,82 @@ void TForm_Main::MenuItem_ExitClick()
 {
     if (!ConfirmDiscardChanges(ResourceString("main.str_imagechanged_exit")))
         return;
+    // A session end that was cancelled left a copy the user has now chosen to drop.
+    if (recoveryWritten_)
+        QFile::remove(RecoveryFilePath());
     exitRequested_ = true;
     // The close event comes also for a hidden window; it ends the program (ExitConfirmed).
     if (!close())
         exitRequested_ = false;
+}
+
+bool TForm_Main::KeepUnsavedImage()
+{
+    if (!IsImageModified())
+        return false;
+    const TImageDocument& doc = page_EditImage_->Document();
+    QString error;
+    if (!WriteRecoveryImage(doc.Bitmap(), doc.ImageHasAlpha(), &error)) {
+        std::fprintf(stderr, "huebench: the unsaved image is lost: %s\n", qPrintable(error));
+        return false;
+    }
+    recoveryWritten_ = true;
+    std::fprintf(stderr, "huebench: the unsaved image was kept in %s\n", qPrintable(RecoveryFilePath()));
+    return true;
+}
+
+void TForm_Main::EndFromOutside()
+{
+    if (exitRequested_)
+        return;
+    KeepUnsavedImage();
+    // A dialog of ours is cancelled; its caller goes on as after Cancel or No once the loop ends.
+    for (int i = 0; i < 8; ++i) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == this)
+            break;
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            modal->hide();
+    }
+    exitRequested_ = true;
+    if (!close()) {
+        // Nothing may keep the program alive now.
+        emit ExitConfirmed();
+    }
+}
+
+void TForm_Main::CommitSession()
+{
+    KeepUnsavedImage();
+    WritePosition();
+}
+
+void TForm_Main::OfferRecoveredImage()
+{
+    const QString path = RecoveryFilePath();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    tabStrip_->SetActiveTabIndex(1);
+    ActivateMainWindow();
+    const bool open = ShowMessageDialog(ResourceString("main.str_recoveredimage"), QMessageBox::Question,
+                                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    TLoadedImage image;
+    const bool loaded = open && LoadImageFile(QFile::encodeName(path).toStdString(), image);
+    QFile::remove(path);
+    if (!open)
+        return;
+    if (!loaded) {
+        ShowMessageDialog(ResourceString("main.str_cannotopenimage"), QMessageBox::Critical, QMessageBox::Ok);
+        return;
+    }
+    // A new, unsaved image: it has no file, and closing it asks first.
+    page_EditImage_->Document().SetImageHasAlpha(image.HasAlpha);
+    page_EditImage_->Document().SetBitmap(std::move(image.Bitmap));
+    page_EditImage_->PresentNewImage(image.HasAlpha, std::string(), true);
 }
 
 void TForm_Main::ActivateMainWindow()

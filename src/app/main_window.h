@@ -52,6 +52,9 @@ public:
     // An action from the command line or handed over by another start: a screenshot of the whole
     // screen, of the focused window, or a pick.
     void RunInstanceCommand(TInstanceCommand command);
+    // A file named by another start: opened in the editor (after the unsaved-changes question),
+    // with the window brought up on the Convert Image page unless that start was a hidden one.
+    void OpenInstanceFile(const QString& path, bool hidden);
     QMessageBox::StandardButton ShowMessageDialog(const QString& Msg, QMessageBox::Icon DlgType,
                                                   QMessageBox::StandardButtons Buttons);
     // True means go ahead (nothing unsaved, or the user agreed to lose it).
@@ -84,6 +87,17 @@ public:
     // The Settings page's language box: switches to that file at once (nothing when it is the
     // active one already).
     void ComboBox_LanguageChange(const QString& fileName);
+
+    // ---- the end from outside ----
+    // A termination signal: ends the program as "Exit" does, without asking; an unsaved image is
+    // kept in the recovery file first, and dialogs of ours are cancelled.
+    void EndFromOutside();
+    // The desktop session is ending (it may still be cancelled): the unsaved image and the window
+    // position are written now.
+    void CommitSession();
+    // At start: an image kept by an earlier end is offered (Yes opens it as a new unsaved image;
+    // either answer removes the file).
+    void OfferRecoveredImage();
 
     // ---- handlers ----
     void MenuItem_ShowClick();
@@ -141,6 +155,9 @@ private:
     void ProcessCommandLine();
     void SetStayOnTop(bool on);
     void PortalFinished(const TPortalResult& result, bool pick);
+    void WritePosition();
+    // Writes an unsaved image to the recovery file; true when there was one and it was written.
+    bool KeepUnsavedImage();
     // A pick over a frozen screen: the screenshot asked for when it started has come (or not).
     void FrozenScreenshotArrived(const TPortalResult& result);
 
@@ -150,6 +167,8 @@ private:
     std::unique_ptr<TMyIniFile> settingsStore_;
     bool loadingSettings_ = false;
     bool exitRequested_ = false;
+    // This run wrote the recovery file (for a session end that was then cancelled).
+    bool recoveryWritten_ = false;
     QString languageFile_;
     std::unique_ptr<TTranslation> languageStrings_;
     bool showMainForm_ = true;

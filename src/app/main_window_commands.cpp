@@ -1,9 +1,11 @@
 // The main window's actions from outside: the commands a desktop shortcut hands over
 // (huebench --capture screen|area, --pick) and the desktop portal's answers on Wayland.
+#include "app/convert_image_page.h"
 #include "app/frozen_screen.h"
 #include "app/global_keys_link.h"
 #include "app/main_window.h"
 #include "app/pipette.h"
+#include "app/resource_strings.h"
 #include "app/select_color_page.h"
 #include "codecs/image_file.h"
 #include "controls/my_tabs.h"
@@ -11,6 +13,7 @@
 #include "platform/portal/screenshot_portal.h"
 #include "system/global_keys.h"
 
+#include <QFileInfo>
 #include <cstdio>
 
 namespace huebench {
@@ -141,9 +144,34 @@ void TForm_Main::RunInstanceCommand(TInstanceCommand command)
         // The pick runs until the next click, as if the button had been pressed and held.
         page_SelectColor_->Pipette().Button_DragMouseDown(Qt::LeftButton);
         break;
+    case TInstanceCommand::Show:
+        // As the tray icon does: the window comes up on the page it shows.
+        MenuItem_ShowClick();
+        break;
+    case TInstanceCommand::StayHidden:
+    case TInstanceCommand::Open:
     case TInstanceCommand::None:
         break;
     }
+}
+
+void TForm_Main::OpenInstanceFile(const QString& path, bool hidden)
+{
+    // Only ever read as an image, and only a plain file: a pipe or a device could block the reader.
+    const QFileInfo info(path);
+    if (!info.isAbsolute() || !info.isFile()) {
+        if (!hidden)
+            ActivateMainWindow();
+        ShowMessageDialog(ResourceString("main.str_cannotopenimage"), QMessageBox::Critical, QMessageBox::Ok);
+        return;
+    }
+    if (!ConfirmDiscardChanges(ResourceString("main.str_imagechanged_open")))
+        return;
+    if (!page_EditImage_->LoadImageFile(path))
+        return;
+    tabStrip_->SetActiveTabIndex(1);
+    if (!hidden)
+        ActivateMainWindow();
 }
 
 }  // namespace huebench

@@ -26,6 +26,8 @@ const TResourceStringDef Table[] = {
      "The image has unsaved changes.\r\nReplace it with the screenshot?"},
     {"main.str_imagechanged_close", "The image has unsaved changes.\r\nAre you sure you want to close it?"},
     {"main.str_imagechanged_exit", "The image has unsaved changes.\r\nExit anyway?"},
+    {"main.str_recoveredimage",
+     "An image that was not saved when Huebench last ended has been kept.\r\nOpen it?"},
     {"main.str_websitelang", "/"},
     {"main.str_allimages", "All Images"},
     {"main.str_openimagetitle", "Open Image"},

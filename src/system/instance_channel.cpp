@@ -1,6 +1,8 @@
 #include "system/instance_channel.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -13,8 +15,10 @@ namespace huebench {
 namespace {
 
 constexpr char kGreeting[] = "huebench 1 ";
-// Longer lines are not ours; the connection is dropped before it can grow.
-constexpr qsizetype kMaxLine = 64;
+// Longer lines are not ours; the connection is dropped before it can grow. A path is at most
+// PATH_MAX bytes, percent-encoded three times as long.
+constexpr qsizetype kMaxLine = 3 * 4096 + 64;
+constexpr qsizetype kMaxPath = 4096;
 // A client that connects and sends nothing is dropped after this long.
 constexpr int kIdleMs = 5000;
 
@@ -61,9 +65,46 @@ TCommandLineAction ParseActionArguments(const QStringList& args)
     return action;
 }
 
+bool IsHiddenSwitch(const QString& arg)
+{
+    static const char* const switches[] = {"-h", "/h", "-hidden", "/hidden", "--hidden"};
+    QString lower = arg;
+    for (QChar& c : lower)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + 32);
+    for (const char* s : switches)
+        if (lower == QLatin1String(s))
+            return true;
+    return false;
+}
+
+TInstanceRequest PlainStartRequest(const QStringList& rest)
+{
+    TInstanceRequest request;
+    for (const QString& arg : rest) {
+        if (IsHiddenSwitch(arg)) {
+            request.Hidden = true;
+        } else if (request.File.isEmpty()) {
+            const QFileInfo info(arg);
+            if (info.exists() && !info.isDir())
+                request.File = info.absoluteFilePath();
+        }
+    }
+    request.Command = !request.File.isEmpty() ? TInstanceCommand::Open
+                      : request.Hidden        ? TInstanceCommand::StayHidden
+                                              : TInstanceCommand::Show;
+    return request;
+}
+
 QString CommandVerb(TInstanceCommand command)
 {
     switch (command) {
+    case TInstanceCommand::Show:
+        return QStringLiteral("show");
+    case TInstanceCommand::StayHidden:
+        return QStringLiteral("hidden");
+    case TInstanceCommand::Open:
+        return QStringLiteral("open");
     case TInstanceCommand::CaptureScreen:
         return QStringLiteral("capture-screen");
     case TInstanceCommand::CaptureArea:
@@ -76,17 +117,55 @@ QString CommandVerb(TInstanceCommand command)
     return {};
 }
 
-TInstanceCommand ParseCommandLine(const QByteArray& line)
+QByteArray RequestLine(const TInstanceRequest& request)
 {
+    QByteArray line = QByteArray(kGreeting) + CommandVerb(request.Command).toLatin1();
+    if (request.Command == TInstanceCommand::Open) {
+        if (request.Hidden)
+            line += "-hidden";
+        line += ' ' + QFile::encodeName(request.File).toPercentEncoding();
+    }
+    return line + '\n';
+}
+
+TInstanceRequest ParseRequestLine(const QByteArray& line)
+{
+    TInstanceRequest request;
     if (!line.startsWith(kGreeting))
-        return TInstanceCommand::None;
+        return request;
     const QByteArray verb = line.mid(qsizetype(sizeof(kGreeting) - 1));
     for (TInstanceCommand c :
-         {TInstanceCommand::CaptureScreen, TInstanceCommand::CaptureArea, TInstanceCommand::Pick}) {
-        if (verb == CommandVerb(c).toLatin1())
-            return c;
+         {TInstanceCommand::CaptureScreen, TInstanceCommand::CaptureArea, TInstanceCommand::Pick,
+          TInstanceCommand::Show, TInstanceCommand::StayHidden}) {
+        if (verb == CommandVerb(c).toLatin1()) {
+            request.Command = c;
+            return request;
+        }
     }
-    return TInstanceCommand::None;
+    const qsizetype space = verb.indexOf(' ');
+    const QByteArray openVerb = verb.left(space);
+    if (space < 0 || (openVerb != "open" && openVerb != "open-hidden"))
+        return request;
+    const QByteArray encoded = verb.mid(space + 1);
+    // Only the unreserved characters and escapes: nothing the encoder would not write.
+    for (char c : encoded) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '.' || c == '_' || c == '~' || c == '%';
+        if (!plain)
+            return request;
+    }
+    const QByteArray path = QByteArray::fromPercentEncoding(encoded);
+    if (path.isEmpty() || path.size() > kMaxPath || path.front() != '/' || path.contains('\0'))
+        return request;
+    request.Command = TInstanceCommand::Open;
+    request.File = QFile::decodeName(path);
+    request.Hidden = openVerb == "open-hidden";
+    return request;
+}
+
+TInstanceCommand ParseCommandLine(const QByteArray& line)
+{
+    return ParseRequestLine(line).Command;
 }
 
 QString InstanceSocketName()
@@ -116,6 +195,12 @@ TInstanceServer::~TInstanceServer() = default;
 bool TInstanceServer::IsListening() const
 {
     return server_ && server_->isListening();
+}
+
+void TInstanceServer::Close()
+{
+    if (server_)
+        server_->close();
 }
 
 QString TInstanceServer::Name() const
@@ -172,21 +257,30 @@ void TInstanceServer::ReadClient(QLocalSocket* socket)
         return;
     }
     line.chop(1);
-    const TInstanceCommand command = ParseCommandLine(line);
+    const TInstanceRequest request = ParseRequestLine(line);
     socket->setProperty("answered", true);
-    socket->write(command == TInstanceCommand::None ? "error\n" : "ok\n");
+    socket->write(request.Command == TInstanceCommand::None ? "error\n" : "ok\n");
     socket->disconnectFromServer();
-    if (command != TInstanceCommand::None)
-        emit CommandReceived(command);
+    if (request.Command == TInstanceCommand::Open)
+        emit FileReceived(request.File, request.Hidden);
+    else if (request.Command != TInstanceCommand::None)
+        emit CommandReceived(request.Command);
 }
 
 TSendResult SendInstanceCommand(const QString& name, TInstanceCommand command, int timeoutMs)
+{
+    TInstanceRequest request;
+    request.Command = command;
+    return SendInstanceRequest(name, request, timeoutMs);
+}
+
+TSendResult SendInstanceRequest(const QString& name, const TInstanceRequest& request, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(1000))
         return TSendResult::NotRunning;
-    socket.write(QByteArray(kGreeting) + CommandVerb(command).toLatin1() + '\n');
+    socket.write(RequestLine(request));
     if (!socket.waitForBytesWritten(timeoutMs))
         return TSendResult::NoAnswer;
     // The running program may still be starting; it answers once its event loop runs.
@@ -211,14 +305,28 @@ bool InstanceRunning(const QString& name)
 TStartRole StartOrHandOver(const QString& name, TInstanceCommand command, TInstanceServer& server,
                            QString* error)
 {
+    TInstanceRequest request;
+    request.Command = command;
+    return StartOrHandOver(name, request, server, error);
+}
+
+TStartRole StartOrHandOver(const QString& name, const TInstanceRequest& request, TInstanceServer& server,
+                           QString* error)
+{
     // Two starts at once: the second waits until the first listens, then hands its command over.
     QLockFile lock(LockPath(name));
     const bool locked = lock.tryLock(15000);
+    const TInstanceCommand command = request.Command;
+    const bool plainStart = command == TInstanceCommand::Show || command == TInstanceCommand::StayHidden ||
+                            command == TInstanceCommand::Open;
     if (command != TInstanceCommand::None) {
-        switch (SendInstanceCommand(name, command)) {
+        switch (SendInstanceRequest(name, request)) {
         case TSendResult::Delivered:
             return TStartRole::HandedOver;
         case TSendResult::NoAnswer:
+            // A program that is stuck (or too old to know the verb) is no reason not to start.
+            if (plainStart)
+                break;
             if (error)
                 *error = QStringLiteral("the running program at %1 did not take the command").arg(name);
             return TStartRole::Failed;

@@ -1,8 +1,10 @@
 #pragma once
-// One program per user and display: `huebench --capture screen|area` and `huebench --pick` hand
-// their action to the running program over a local socket, so a desktop's own shortcut can
-// trigger a screenshot or a pick; when none runs, the starting program takes the socket itself.
-// Whatever arrives on the socket is untrusted: one short line naming a known verb, or nothing.
+// One program per user and display: a second start hands its action to the running program over a
+// local socket and ends: `huebench --capture screen|area` and `huebench --pick` (so a desktop's own
+// shortcut can trigger a screenshot or a pick), a plain start (the window comes up), a hidden one
+// (nothing visible) and a file to open. When none runs, the starting program takes the socket.
+// Whatever arrives on the socket is untrusted: one bounded line naming a known verb, or nothing; a
+// file is only ever named by an absolute path, for the editor to open as an image.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -12,7 +14,20 @@ class QLocalSocket;
 
 namespace huebench {
 
-enum class TInstanceCommand { None, CaptureScreen, CaptureArea, Pick };
+enum class TInstanceCommand { None, CaptureScreen, CaptureArea, Pick, Show, StayHidden, Open };
+
+// One request on the socket: a command, and for Open the absolute path of the file.
+struct TInstanceRequest {
+    TInstanceCommand Command = TInstanceCommand::None;
+    QString File;
+    // Open: the second start was a hidden one, so the window is not brought up for the file.
+    bool Hidden = false;
+};
+
+// What a plain start (no --capture or --pick) asks of the running program, from the arguments left
+// by ParseActionArguments: the hidden switches (any letter case) and the first existing file.
+TInstanceRequest PlainStartRequest(const QStringList& rest);
+bool IsHiddenSwitch(const QString& arg);
 
 struct TCommandLineAction {
     TInstanceCommand Command = TInstanceCommand::None;
@@ -24,9 +39,12 @@ struct TCommandLineAction {
 
 TCommandLineAction ParseActionArguments(const QStringList& args);
 
-// The words of the protocol: "huebench 1 <verb>\n" asks, "ok\n" or "error\n" answers.
+// The words of the protocol: "huebench 1 <verb>\n" asks, "ok\n" or "error\n" answers; "open" and
+// "open-hidden" carry the percent-encoded absolute path after one space.
 QString CommandVerb(TInstanceCommand command);
-// The command of one received line (without its newline); None for anything else.
+QByteArray RequestLine(const TInstanceRequest& request);
+// The request of one received line (without its newline); Command None for anything else.
+TInstanceRequest ParseRequestLine(const QByteArray& line);
 TInstanceCommand ParseCommandLine(const QByteArray& line);
 
 // The socket of this user's program on this display: in the per-user runtime folder when there is
@@ -43,10 +61,15 @@ public:
     // is left alone and false is returned.
     bool Listen(const QString& name);
     bool IsListening() const;
+    // Stops taking commands (the program is ending): a start from now on finds no program at once
+    // instead of waiting for an answer that would not come.
+    void Close();
     QString Name() const;
 
 signals:
     void CommandReceived(huebench::TInstanceCommand command);
+    // A second start named a file (Command Open); CommandReceived does not come for it.
+    void FileReceived(const QString& path, bool hidden);
 
 private:
     void AcceptConnection();
@@ -62,6 +85,7 @@ enum class TSendResult {
 };
 // Sends a command to the program listening on name.
 TSendResult SendInstanceCommand(const QString& name, TInstanceCommand command, int timeoutMs = 10000);
+TSendResult SendInstanceRequest(const QString& name, const TInstanceRequest& request, int timeoutMs = 10000);
 // Whether a program answers on name.
 bool InstanceRunning(const QString& name);
 
@@ -71,9 +95,12 @@ enum class TStartRole {
     Failed,      // a program runs but did not take the command; this one should end with an error
 };
 
-// The start: with a command, hands it to a running program when there is one; otherwise (or for
-// a plain start) takes the socket. A lock file next to the socket makes two starts at once agree
-// on one program. error: set when the socket could not be taken (the program still runs).
+// The start: hands the request to a running program when there is one; otherwise takes the
+// socket. A lock file next to the socket makes two starts at once agree on one program. A plain
+// start (Show, StayHidden, Open) that no program answers runs on its own. error: set when the
+// socket could not be taken (the program still runs).
+TStartRole StartOrHandOver(const QString& name, const TInstanceRequest& request, TInstanceServer& server,
+                           QString* error);
 TStartRole StartOrHandOver(const QString& name, TInstanceCommand command, TInstanceServer& server,
                            QString* error);
 

@@ -4,6 +4,7 @@
 #include "app/message_dialog.h"
 #include "app/pipette.h"
 #include "app/select_color_page.h"
+#include "app/session_end.h"
 #include "app/settings_page.h"
 #include "controls/my_button.h"
 #include "controls/my_tabs.h"
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 
 using namespace huebench;
 
@@ -328,6 +330,66 @@ private slots:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QVERIFY(form.isVisible());
+    }
+
+    // A termination signal ends the program as "Exit" does, without asking: a dialog of ours is
+    // cancelled, the position is written and the unsaved image kept; the next start offers it.
+    void SignalEndKeepsTheUnsavedImageForTheNextStart()
+    {
+        qputenv("XDG_STATE_HOME", dir->filePath(QStringLiteral("state")).toUtf8());
+        const QString recovery = dir->filePath(QStringLiteral("state/huebench/recovery.png"));
+        {
+            TForm_Main form(platform);
+            TTerminationSignals termination;
+            QVERIFY(termination.Installed());
+            connect(&termination, &TTerminationSignals::Received, &form, &TForm_Main::EndFromOutside);
+            QSignalSpy exited(&form, &TForm_Main::ExitConfirmed);
+            TBitmap32 image(7, 5, 0xFF102030);
+            image.SetPixel(6, 4, 0xFFF0E0D0);
+            form.ConvertImagePage()->Document().SetBitmap(std::move(image));
+            form.ConvertImagePage()->PresentNewImage(false, std::string(), true);
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            form.move(140, 90);
+            QTRY_COMPARE(form.pos(), QPoint(140, 90));
+            form.close();  // hidden in the tray
+            QDialog dialog(&form);
+            dialog.setModal(true);
+            dialog.show();
+            int asked = 0;
+            form.MessageDialogExec = [&](TMessageDialog&) {
+                ++asked;
+                return QMessageBox::No;
+            };
+            QVERIFY(::raise(SIGTERM) == 0);
+            QTRY_COMPARE(exited.count(), 1);
+            QCOMPARE(asked, 0);
+            QVERIFY(!dialog.isVisible());
+            QVERIFY(QFile::exists(recovery));
+        }
+        const QByteArray ini = ReadAll(iniPath);
+        QVERIFY2(ini.contains("Left=140") && ini.contains("Top=90"), ini.constData());
+
+        TForm_Main form(platform);
+        QString asked;
+        form.MessageDialogExec = [&](TMessageDialog& d) {
+            asked = d.MessageLabel()->text();
+            return QMessageBox::Yes;
+        };
+        form.OfferRecoveredImage();
+        QVERIFY(asked.contains(QLatin1String("Open it?")));
+        const TImageDocument& doc = form.ConvertImagePage()->Document();
+        QCOMPARE(doc.Width(), 7);
+        QCOMPARE(doc.Height(), 5);
+        QCOMPARE(doc.Bitmap().Pixel(6, 4), TColor32(0xFFF0E0D0));
+        QVERIFY(doc.ImageModified());
+        QVERIFY(doc.ImageFileName().empty());
+        QVERIFY(!QFile::exists(recovery));
+        // Nothing kept: nothing asked.
+        asked.clear();
+        form.OfferRecoveredImage();
+        QVERIFY(asked.isEmpty());
+        qunsetenv("XDG_STATE_HOME");
     }
 
     void AutoStartBoxMatchesByteForByte_data()

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -101,6 +102,89 @@ TEST(InstanceProtocol, OnlyTheExactKnownLinesAreCommands)
     }
 }
 
+TEST(InstanceProtocol, AFileTravelsAsAnAbsolutePathAndNothingElse)
+{
+    // Names with spaces, line breaks, non-ASCII and percent signs arrive unchanged.
+    for (const QString& path : {QStringLiteral("/tmp/a b.png"), QStringLiteral("/tmp/x\ny.png"),
+                                QStringLiteral("/home/u/Bilder/größe 100%.png")}) {
+        for (bool hidden : {false, true}) {
+            QByteArray line = RequestLine({TInstanceCommand::Open, path, hidden});
+            ASSERT_TRUE(line.endsWith('\n'));
+            EXPECT_EQ(line.count('\n'), 1);
+            line.chop(1);
+            const TInstanceRequest r = ParseRequestLine(line);
+            EXPECT_EQ(r.Command, TInstanceCommand::Open) << line.toStdString();
+            EXPECT_EQ(r.File, path);
+            EXPECT_EQ(r.Hidden, hidden);
+        }
+    }
+    EXPECT_EQ(ParseRequestLine("huebench 1 show").Command, TInstanceCommand::Show);
+    EXPECT_EQ(ParseRequestLine("huebench 1 hidden").Command, TInstanceCommand::StayHidden);
+    // Relative paths, embedded NULs, unencoded text, overlong paths and a missing path are refused.
+    for (const QByteArray& bad :
+         {QByteArray("huebench 1 open"), QByteArray("huebench 1 open "), QByteArray("huebench 1 open a.png"),
+          QByteArray("huebench 1 open %2E%2E%2Fa.png"), QByteArray("huebench 1 open %2Ftmp%00x.png"),
+          QByteArray("huebench 1 open %2Ftmp/a.png"), QByteArray("huebench 1 open %2Fa b"),
+          QByteArray("huebench 1 opened %2Fa.png"), QByteArray("huebench 1 open-hidden"),
+          QByteArray("huebench 1 open %2F") + QByteArray(4096, 'a'), QByteArray("huebench 1 show ")}) {
+        EXPECT_EQ(ParseRequestLine(bad).Command, TInstanceCommand::None) << bad.left(60).toStdString();
+    }
+}
+
+TEST_F(InstanceChannel, APlainStartTakesItsSwitchAndFirstExistingFile)
+{
+    QFile f(dir_.filePath(QStringLiteral("shot.png")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const QString file = QFileInfo(f).absoluteFilePath();
+    struct TCase {
+        QStringList Args;
+        TInstanceCommand Command;
+        bool Hidden;
+        QString File;
+    };
+    const TCase cases[] = {
+        {{}, TInstanceCommand::Show, false, {}},
+        {{"--HIDDEN"}, TInstanceCommand::StayHidden, true, {}},
+        {{"/Hidden", "missing.png"}, TInstanceCommand::StayHidden, true, {}},
+        {{"missing.png", file, "-h"}, TInstanceCommand::Open, true, file},
+        {{dir_.path(), file}, TInstanceCommand::Open, false, file},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Args.join(QLatin1Char(' ')).toStdString());
+        const TInstanceRequest r = PlainStartRequest(c.Args);
+        EXPECT_EQ(r.Command, c.Command);
+        EXPECT_EQ(r.Hidden, c.Hidden);
+        EXPECT_EQ(r.File, c.File);
+    }
+}
+
+TEST_F(InstanceChannel, APlainStartHandsOverToTheRunningProgramAndEnds)
+{
+    auto running = StartProbe(name_, QStringLiteral("none"), 10000);
+    ASSERT_EQ(WaitRole(*running), QStringLiteral("primary"));
+    QString error;
+    for (const TInstanceRequest& r :
+         {TInstanceRequest{TInstanceCommand::Show, {}, false},
+          TInstanceRequest{TInstanceCommand::StayHidden, {}, true},
+          TInstanceRequest{TInstanceCommand::Open, QStringLiteral("/tmp/a b.png"), true}}) {
+        TInstanceServer second;
+        EXPECT_EQ(StartOrHandOver(name_, r, second, &error), TStartRole::HandedOver);
+        EXPECT_FALSE(second.IsListening());
+    }
+    running->kill();
+    const QString out = FinishOutput(*running);
+    EXPECT_TRUE(out.contains(QLatin1String("got show\ngot hidden\ngot open hidden /tmp/a b.png\n")))
+        << out.toStdString();
+
+    // With nobody there, the same start becomes the program.
+    TInstanceServer alone;
+    EXPECT_EQ(StartOrHandOver(dir_.filePath(QStringLiteral("none.socket")),
+                              TInstanceRequest{TInstanceCommand::Show, {}, false}, alone, &error),
+              TStartRole::Primary);
+    EXPECT_TRUE(alone.IsListening());
+}
+
 TEST_F(InstanceChannel, ACommandStartHandsItsCommandToTheRunningProgram)
 {
     auto running = StartProbe(name_, QStringLiteral("none"), 10000);
@@ -143,7 +227,7 @@ TEST_F(InstanceChannel, UnknownOrOverlongMessagesAreRefusedAndChangeNothing)
     EXPECT_EQ(exchange("huebench 1 delete-everything\n"), QByteArray("error\n"));
     EXPECT_EQ(exchange("huebench 1 pick \n"), QByteArray("error\n"));
     // No line end in sight: dropped without an answer.
-    EXPECT_EQ(exchange(QByteArray(4096, 'x')), QByteArray());
+    EXPECT_EQ(exchange(QByteArray(20000, 'x')), QByteArray());
     // The program still takes a proper command afterwards.
     EXPECT_EQ(SendInstanceCommand(name_, TInstanceCommand::CaptureScreen), TSendResult::Delivered);
 

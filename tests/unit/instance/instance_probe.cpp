@@ -15,7 +15,8 @@ int main(int argc, char** argv)
         return 2;
     TInstanceCommand command = TInstanceCommand::None;
     for (TInstanceCommand c :
-         {TInstanceCommand::CaptureScreen, TInstanceCommand::CaptureArea, TInstanceCommand::Pick}) {
+         {TInstanceCommand::CaptureScreen, TInstanceCommand::CaptureArea, TInstanceCommand::Pick,
+          TInstanceCommand::Show, TInstanceCommand::StayHidden}) {
         if (CommandVerb(c) == QLatin1String(argv[2]))
             command = c;
     }
@@ -30,6 +31,10 @@ int main(int argc, char** argv)
     std::fflush(stdout);
     QObject::connect(&server, &TInstanceServer::CommandReceived, [](TInstanceCommand c) {
         std::printf("got %s\n", qPrintable(CommandVerb(c)));
+        std::fflush(stdout);
+    });
+    QObject::connect(&server, &TInstanceServer::FileReceived, [](const QString& path, bool hidden) {
+        std::printf("got open %s%s\n", hidden ? "hidden " : "", qPrintable(path));
         std::fflush(stdout);
     });
     QTimer::singleShot(std::atoi(argv[3]), &app, &QCoreApplication::quit);
