@@ -1,5 +1,6 @@
 #include "editor/dlg_resize.h"
 
+#include "imaging/pixel_budget.h"
 #include "l10n/resource_strings.h"
 #include "l10n/translate.h"
 #include "settings/settings_keys.h"
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QWheelEvent>
@@ -273,17 +275,46 @@ bool TForm_Resize::FormCloseQuery()
     const TResizeRequest r =
         EvaluateResizeRequest(Edit_Width->text().toStdString(), Edit_Height->text().toStdString(), Unit(),
                               NewWidth, NewHeight, DecimalSeparator());
-    if (r.BadField == TResizeRequest::TField::Width) {
-        Edit_Width->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    if (r.BadField == TResizeRequest::TField::Height) {
-        Edit_Height->setFocus(Qt::OtherFocusReason);
+    if (r.BadField != TResizeRequest::TField::None) {
+        QLineEdit* box = r.BadField == TResizeRequest::TField::Width ? Edit_Width : Edit_Height;
+        ShowRefusal(RefusalMessage(r));
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
         return false;
     }
     NewWidth = r.Width;
     NewHeight = r.Height;
     return true;
+}
+
+QString TForm_Resize::RefusalMessage(const TResizeRequest& request)
+{
+    using R = TResizeRequest::TReason;
+    switch (request.Reason) {
+    case R::NotANumber:
+        return ResourceString("dlgresize.str_notanumber");
+    case R::BelowOnePixel:
+        return ResourceString("dlgresize.str_belowonepixel");
+    case R::TooLarge:
+        return ResourceString("dlgresize.str_toolarge")
+            .arg(request.AskedWidth)
+            .arg(request.AskedHeight)
+            .arg(qulonglong(kMaxImagePixels));
+    case R::None:
+        break;
+    }
+    return {};
+}
+
+void TForm_Resize::ShowRefusal(const QString& message)
+{
+    lastRefusal_ = message;
+    if (message.isEmpty())
+        return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Huebench"), message, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("Form_ResizeRefusal"));
+    box.button(QMessageBox::Ok)->setText(ResourceString("lclstrconsts.rsmbok"));
+    box.exec();
 }
 
 void TForm_Resize::done(int result)

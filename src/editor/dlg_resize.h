@@ -52,8 +52,12 @@ public:
     // The character a typed one becomes: itself, the decimal separator, or nothing (dropped).
     QString Edit_WidthKeyPress(const QString& typed) const;
     void EditMouseWheel(QLineEdit* box, int delta);
-    // OK is refused while a box holds no valid size: that box gets the focus.
+    // OK is refused while a box holds no valid size: that box gets the focus and a message says
+    // why (below one pixel, beyond the largest image the program holds, not a number).
     bool FormCloseQuery();
+    static QString RefusalMessage(const TResizeRequest& request);
+    // The last refusal's message (empty when OK went through).
+    QString LastRefusal() const { return lastRefusal_; }
 
     void done(int result) override;
 
@@ -65,7 +69,10 @@ private:
     void FormCreate();
     void FollowOtherSide(QLineEdit* typed, QLineEdit* other, int side, int otherSide);
 
+    void ShowRefusal(const QString& message);
+
     TMyIniFile& store_;
+    QString lastRefusal_;
     QLabel* Label_Width = nullptr;
     QLabel* Label_Height = nullptr;
     QLabel* Label_Resampling = nullptr;

@@ -124,11 +124,13 @@ TResizeRequest EvaluateResizeRequest(std::string_view widthText, std::string_vie
         const auto pw = ParseDecimalNumber(widthText, decimalSeparator);
         if (!pw) {
             r.BadField = F::Width;
+            r.Reason = TResizeRequest::TReason::NotANumber;
             return r;
         }
         const auto ph = ParseDecimalNumber(heightText, decimalSeparator);
         if (!ph) {
             r.BadField = F::Height;
+            r.Reason = TResizeRequest::TReason::NotANumber;
             return r;
         }
         w = PercentOfSide(imageWidth, *pw);
@@ -137,11 +139,13 @@ TResizeRequest EvaluateResizeRequest(std::string_view widthText, std::string_vie
         const auto pw = ParseWholeNumber(widthText);
         if (!pw) {
             r.BadField = F::Width;
+            r.Reason = TResizeRequest::TReason::NotANumber;
             return r;
         }
         const auto ph = ParseWholeNumber(heightText);
         if (!ph) {
             r.BadField = F::Height;
+            r.Reason = TResizeRequest::TReason::NotANumber;
             return r;
         }
         w = *pw;
@@ -149,11 +153,22 @@ TResizeRequest EvaluateResizeRequest(std::string_view widthText, std::string_vie
     }
     // A size below one pixel or beyond what can be held never reaches the resize: the box that
     // causes it is refused like a text that is not a number.
-    if (CheckNewSize(w, 1) != TSizeCheck::Ok)
+    r.AskedWidth = w;
+    r.AskedHeight = h;
+    const auto reason = [](TSizeCheck c) {
+        return c == TSizeCheck::BelowOnePixel ? TResizeRequest::TReason::BelowOnePixel
+                                              : TResizeRequest::TReason::TooLarge;
+    };
+    if (const TSizeCheck c = CheckNewSize(w, 1); c != TSizeCheck::Ok) {
         r.BadField = F::Width;
-    else if (CheckNewSize(1, h) != TSizeCheck::Ok || CheckNewSize(w, h) != TSizeCheck::Ok)
+        r.Reason = reason(c);
+    } else if (const TSizeCheck c1 = CheckNewSize(1, h); c1 != TSizeCheck::Ok) {
         r.BadField = F::Height;
-    else {
+        r.Reason = reason(c1);
+    } else if (const TSizeCheck c2 = CheckNewSize(w, h); c2 != TSizeCheck::Ok) {
+        r.BadField = F::Height;
+        r.Reason = reason(c2);
+    } else {
         r.Width = int(w);
         r.Height = int(h);
     }

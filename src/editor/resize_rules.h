@@ -32,7 +32,11 @@ long long StepNumber(double v, bool up);
 // holds a refused value when there is one (the width's is reported first).
 struct TResizeRequest {
     enum class TField { None, Width, Height } BadField = TField::None;
+    // Why the box was refused.
+    enum class TReason { None, NotANumber, BelowOnePixel, TooLarge } Reason = TReason::None;
     int Width = 0, Height = 0;
+    // The size asked for, also when refused (for the message).
+    long long AskedWidth = 0, AskedHeight = 0;
 };
 TResizeRequest EvaluateResizeRequest(std::string_view widthText, std::string_view heightText,
                                      TResizeUnit unit, int imageWidth, int imageHeight,

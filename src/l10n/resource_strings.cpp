@@ -52,6 +52,11 @@ const TResourceStringDef Table[] = {
     {"main.str_contrastfail", "fail"},
     {"dlgresize.str_percent", "percent"},
     {"dlgresize.str_pixels", "pixels"},
+    {"dlgresize.str_notanumber", "Enter a number."},
+    {"dlgresize.str_belowonepixel", "The new size must be at least 1 pixel wide and 1 pixel high."},
+    {"dlgresize.str_toolarge",
+     "The new size of %1 x %2 pixels is too large: an image can have at most %3 pixels (for example "
+     "16384 x 16384)."},
     {"lclstrconsts.rsmbok", "&OK"},
     {"lclstrconsts.rsmbcancel", "Cancel"},
     {"lclstrconsts.rsmbyes", "&Yes"},

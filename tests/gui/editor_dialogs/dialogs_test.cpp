@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -35,6 +36,23 @@ void Retype(QLineEdit* box, const QString& text)
     box->selectAll();
     box->del();
     QTest::keyClicks(box, text);
+}
+
+// Answers the next refusal message of the Resize dialog with OK and keeps its text in *text.
+void AnswerRefusal(QString* text)
+{
+    text->clear();
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, text] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box->objectName() != QLatin1String("Form_ResizeRefusal"))
+            return;
+        *text = box->text();
+        box->button(QMessageBox::Ok)->click();
+        timer->deleteLater();
+    });
+    timer->start();
 }
 
 }  // namespace
@@ -134,16 +152,21 @@ private slots:
         // 0,05 % of 640 is below one pixel: OK is refused and the box has the focus.
         Retype(dlg.Edit_Width, QStringLiteral("0,05"));
         dlg.Edit_Height->setFocus();
+        QString message;
+        AnswerRefusal(&message);
         QTest::mouseClick(dlg.Button_OK, Qt::LeftButton);
+        QCOMPARE(message, QStringLiteral("The new size must be at least 1 pixel wide and 1 pixel high."));
         QVERIFY(dlg.isVisible());
-        QVERIFY(dlg.Edit_Width->hasFocus());
+        QCOMPARE(dlg.focusWidget(), dlg.Edit_Width);
         QCOMPARE(dlg.NewWidth, 640);
         // Pasted text that is no number is refused the same way.
         dlg.Edit_Width->setText(QStringLiteral("33,3"));
         dlg.Edit_Height->setText(QStringLiteral("abc"));
+        AnswerRefusal(&message);
         QTest::mouseClick(dlg.Button_OK, Qt::LeftButton);
+        QCOMPARE(message, QStringLiteral("Enter a number."));
         QVERIFY(dlg.isVisible());
-        QVERIFY(dlg.Edit_Height->hasFocus());
+        QCOMPARE(dlg.focusWidget(), dlg.Edit_Height);
         QCOMPARE(IniInt(settings::ResizeUnits), 0);
 
         dlg.Edit_Height->setText(QStringLiteral("33,3"));
@@ -156,6 +179,30 @@ private slots:
         QCOMPARE(dlg.Resampler()->Name, std::string_view("Mitchell"));
         QCOMPARE(IniInt(settings::ResizeResampler), 11);
         QCOMPARE(IniInt(settings::ResizeUnits), 0);
+    }
+
+    // Beyond the largest image the program holds: the message names the size and the limit, and
+    // the dialog stays with the box to correct.
+    void resizeSaysWhenTheSizeIsTooLarge()
+    {
+        TForm_Resize dlg(*store_);
+        dlg.NewWidth = 640;
+        dlg.NewHeight = 480;
+        dlg.ComboBox_WidthUnits->setCurrentIndex(1);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        dlg.CheckBox_ConstraintProportions->setChecked(false);
+        Retype(dlg.Edit_Width, QStringLiteral("40000"));
+        Retype(dlg.Edit_Height, QStringLiteral("30000"));
+        QString message;
+        AnswerRefusal(&message);
+        QTest::mouseClick(dlg.Button_OK, Qt::LeftButton);
+        QVERIFY(message.contains(QLatin1String("40000 x 30000")));
+        QVERIFY(message.contains(QLatin1String("268435456")));
+        QVERIFY(dlg.isVisible());
+        QCOMPARE(dlg.focusWidget(), dlg.Edit_Height);
+        QCOMPARE(dlg.NewWidth, 640);
+        QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("t.ini"))));
     }
 
     void resizeCancelWritesNothing()

@@ -68,25 +68,29 @@ TEST(ResizeRules, WhatOkAccepts)
     EXPECT_EQ(r.Width, 320);
     EXPECT_EQ(r.Height, 200);
 
+    using R = TResizeRequest::TReason;
     struct Bad {
         const char* W;
         const char* H;
         TResizeUnit Unit;
         F Field;
+        R Reason;
     };
     const Bad bad[] = {
-        {"abc", "x", TResizeUnit::Pixels, F::Width},         // the width is checked first
-        {"10", "", TResizeUnit::Pixels, F::Height},          //
-        {"0", "10", TResizeUnit::Pixels, F::Width},          // below one pixel
-        {"10", "-4", TResizeUnit::Pixels, F::Height},        //
-        {"0.1", "100", TResizeUnit::Percent, F::Width},      // 0.1 % of 64 pixels rounds to 0
-        {"100", "0.1", TResizeUnit::Percent, F::Height},     //
-        {"50000", "50000", TResizeUnit::Pixels, F::Height},  // beyond the pixel budget
-        {"10.5", "10", TResizeUnit::Pixels, F::Width},       // pixels are whole
+        {"abc", "x", TResizeUnit::Pixels, F::Width, R::NotANumber},         // the width is checked first
+        {"10", "", TResizeUnit::Pixels, F::Height, R::NotANumber},          //
+        {"0", "10", TResizeUnit::Pixels, F::Width, R::BelowOnePixel},       // below one pixel
+        {"10", "-4", TResizeUnit::Pixels, F::Height, R::BelowOnePixel},     //
+        {"0.1", "100", TResizeUnit::Percent, F::Width, R::BelowOnePixel},   // 0.1 % of 64 pixels rounds to 0
+        {"100", "0.1", TResizeUnit::Percent, F::Height, R::BelowOnePixel},  //
+        {"50000", "50000", TResizeUnit::Pixels, F::Height, R::TooLarge},    // beyond the pixel budget
+        {"2000000000", "1", TResizeUnit::Pixels, F::Width, R::TooLarge},    // one side alone
+        {"10.5", "10", TResizeUnit::Pixels, F::Width, R::NotANumber},       // pixels are whole
     };
     for (const Bad& b : bad) {
         r = EvaluateResizeRequest(b.W, b.H, b.Unit, 64, 48, '.');
         EXPECT_EQ(r.BadField, b.Field) << b.W << " x " << b.H;
+        EXPECT_EQ(r.Reason, b.Reason) << b.W << " x " << b.H;
     }
 }
 
