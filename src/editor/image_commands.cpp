@@ -10,10 +10,13 @@
 #include "l10n/resource_strings.h"
 #include "settings/settings_keys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QProgressDialog>
 #include <new>
 #include <stdexcept>
@@ -95,26 +98,39 @@ void TImageCommands::OpenImage()
         return;
     if (!host_.ConfirmDiscard(ResourceString("main.str_imagechanged_open")))
         return;
-    QFileDialog dialog(host_.DialogParent(), ResourceString("main.str_openimagetitle", "Open Image"));
-    dialog.setObjectName(QStringLiteral("OpenDialog"));
-    // The same dialog on every desktop, and one the tests and the end-to-end scripts can drive.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setViewMode(QFileDialog::Detail);
-    QStringList filters = DialogFilters(OpenDialogFilter());
-    if (!filters.isEmpty())
-        filters[0].replace(0, int(QStringLiteral("All Images").size()), ResourceString("main.str_allimages"));
-    dialog.setNameFilters(filters);
-    if (!document_.ImageFileName().empty())
-        openFolder_ = QFileInfo(QString::fromStdString(document_.ImageFileName())).absolutePath();
-    if (!openFolder_.isEmpty())
-        dialog.setDirectory(openFolder_);
-    dialog.selectFile(QString());
-    if (RunDialog(FileDialogExec, dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    openFolder_ = dialog.directory().absolutePath();
-    LoadImageFile(dialog.selectedFiles().constFirst());
+    QString chosen;
+    {
+        QFileDialog dialog(host_.DialogParent(), ResourceString("main.str_openimagetitle", "Open Image"));
+        dialog.setObjectName(QStringLiteral("OpenDialog"));
+        // The same dialog on every desktop, and one the tests and the end-to-end scripts can drive.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setViewMode(QFileDialog::Detail);
+        QStringList filters = DialogFilters(OpenDialogFilter());
+        if (!filters.isEmpty())
+            filters[0].replace(0, int(QStringLiteral("All Images").size()),
+                               ResourceString("main.str_allimages"));
+        dialog.setNameFilters(filters);
+        if (!document_.ImageFileName().empty())
+            openFolder_ = QFileInfo(QString::fromStdString(document_.ImageFileName())).absolutePath();
+        if (!openFolder_.isEmpty())
+            dialog.setDirectory(openFolder_);
+        dialog.selectFile(QString());
+        if (RunDialog(FileDialogExec, dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        openFolder_ = dialog.directory().absolutePath();
+        chosen = dialog.selectedFiles().constFirst();
+        // The name box's completion list is a window of its own, and one still being filled can come
+        // up after Enter: it must not outlive the dialog (it would keep the keys from a message box).
+        for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+            completer->popup()->hide();
+        dialog.hide();
+    }
+    // The dialog is gone; the window under it repaints before a long load starts.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    LoadImageFile(chosen);
 }
 
 void TImageCommands::FormDropFiles(const QStringList& fileNames)

@@ -45,6 +45,9 @@ public:
     virtual TRect VirtualScreen() = 0;
     // The window that has the keyboard focus; nothing when no window has it.
     virtual std::optional<TForegroundWindow> ForegroundWindow() = 0;
+    // The top-level window under the mouse pointer; nothing over the bare desktop (or when the
+    // desktop cannot tell).
+    virtual std::optional<TForegroundWindow> WindowUnderPointer() { return std::nullopt; }
     // Sets bitmap to the rectangle's size and copies that screen area into it. Parts off every
     // monitor come out black. Throws TScreenError when the screen cannot be read.
     virtual void CopyScreenArea(const TRect& area, TBitmap32& bitmap) = 0;

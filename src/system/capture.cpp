@@ -47,24 +47,49 @@ TBitmap32 CaptureWithAlpha(const TForegroundWindow& window, TScreenSource& scree
 
 }  // namespace
 
+std::optional<TForegroundWindow> ChooseCaptureWindow(const std::optional<TForegroundWindow>& focused,
+                                                     const std::optional<TForegroundWindow>& pointed,
+                                                     const TRect& virtualScreen)
+{
+    const auto onScreen = [&virtualScreen](const std::optional<TForegroundWindow>& w) {
+        return w && !w->IsDesktop && !IntersectRect(w->Frame, virtualScreen).IsEmpty();
+    };
+    if (onScreen(focused))
+        return focused;
+    // The desktop's own window is the whole screen too, but a window under the pointer is what
+    // the user most likely means by "this window".
+    if (onScreen(pointed))
+        return pointed;
+    return std::nullopt;
+}
+
 TCaptureResult CaptureScreen(bool FullScreen, bool CaptureAlpha, TScreenSource& screen,
                              const std::function<void()>& WaitWithMessages)
 {
     TCaptureResult result;
+    const TRect virtualScreen = screen.VirtualScreen();
     std::optional<TForegroundWindow> window;
     if (!FullScreen) {
-        window = screen.ForegroundWindow();
-        // The desktop's own window, or no focused window at all, is captured as the whole screen.
-        if (!window || window->IsDesktop)
-            FullScreen = true;
+        std::optional<TForegroundWindow> focused = screen.ForegroundWindow();
+        // Asked only when needed: the pointer's window is the fallback.
+        const bool focusedUsable =
+            focused && !focused->IsDesktop && !IntersectRect(focused->Frame, virtualScreen).IsEmpty();
+        window = ChooseCaptureWindow(focused, focusedUsable ? std::nullopt : screen.WindowUnderPointer(),
+                                     virtualScreen);
     }
-    if (FullScreen || !CaptureAlpha) {
-        screen.CopyScreenArea(FullScreen ? screen.VirtualScreen() : window->Frame, result.Image);
-        result.WithAlpha = false;
-    } else {
-        result.Image = CaptureWithAlpha(*window, screen, WaitWithMessages);
-        result.WithAlpha = true;
+    if (window) {
+        if (CaptureAlpha) {
+            result.Image = CaptureWithAlpha(*window, screen, WaitWithMessages);
+            result.WithAlpha = true;
+        } else {
+            screen.CopyScreenArea(window->Frame, result.Image);
+            result.WithAlpha = false;
+        }
+        if (!result.Image.Empty())
+            return result;
     }
+    screen.CopyScreenArea(virtualScreen, result.Image);
+    result.WithAlpha = false;
     return result;
 }
 

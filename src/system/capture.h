@@ -19,14 +19,22 @@ TRect IntersectRect(const TRect& a, const TRect& b);
 // (when known), any other window with the margin on every side, clipped to the virtual screen.
 TRect TransparencyCaptureRect(const TForegroundWindow& window, const TRect& virtualScreen);
 
+// The window a window capture takes: the focused one; when none is focused (the desktop was
+// clicked last) or it is not on the screen, the one under the pointer; nothing (the whole screen)
+// when neither is a window on the screen.
+std::optional<TForegroundWindow> ChooseCaptureWindow(const std::optional<TForegroundWindow>& focused,
+                                                     const std::optional<TForegroundWindow>& pointed,
+                                                     const TRect& virtualScreen);
+
 struct TCaptureResult {
     TBitmap32 Image;
     bool WithAlpha = false;  // the alpha bytes are meaningful; otherwise the image is opaque
 };
 
-// Captures the screen (FullScreen) or the focused window. WaitWithMessages lets the screen repaint
-// (just over 50 ms) between placing a backdrop and copying. The backdrop is gone when this
-// returns, also when it throws (TScreenError).
+// Captures the screen (FullScreen) or the window ChooseCaptureWindow picks. WaitWithMessages lets
+// the screen repaint (just over 50 ms) between placing a backdrop and copying. A window that comes
+// out empty (nothing of it on the screen, or nothing opaque) gives the whole screen instead, so the
+// result is never empty. The backdrop is gone when this returns, also when it throws (TScreenError).
 TCaptureResult CaptureScreen(bool FullScreen, bool CaptureAlpha, TScreenSource& screen,
                              const std::function<void()>& WaitWithMessages);
 

@@ -141,6 +141,11 @@ void TGlobalKeys::DeliveryTimerTick()
         bool& busy;
         ~TClearBusy() { busy = false; }
     } clearBusy{CaptureBusy};
+    if (image && image->Empty()) {
+        // Never an empty image in the editor: it could neither be saved nor resized.
+        std::fputs("huebench: the screenshot came out empty\n", stderr);
+        return;
+    }
     if (!image) {
         if (!error.isEmpty())
             host_.ReportCaptureError(error);

@@ -65,6 +65,39 @@ Window TopLevelOf(Display* d, Window w)
     return None;
 }
 
+// The client window in a frame: the frame itself or the first window below it that the window
+// manager marked with WM_STATE; the frame when there is none.
+Window ClientOf(Display* d, Window frame)
+{
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    TX11ErrorTrap trap(d);
+    std::vector<Window> level{frame};
+    for (int depth = 0; depth < 4 && !level.empty(); ++depth) {
+        std::vector<Window> next;
+        for (Window w : level) {
+            Atom type = None;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(d, w, wmState, 0, 0, False, AnyPropertyType, &type, &format, &count,
+                                   &after, &data) == Success) {
+                if (data)
+                    XFree(data);
+                if (type != None)
+                    return w;
+            }
+            Window rootReturn = None, parent = None, *children = nullptr;
+            unsigned n = 0;
+            if (XQueryTree(d, w, &rootReturn, &parent, &children, &n) && children) {
+                next.insert(next.end(), children, children + n);
+                XFree(children);
+            }
+        }
+        level = std::move(next);
+    }
+    return frame;
+}
+
 std::optional<TRect> WindowRect(Display* d, Window w)
 {
     XWindowAttributes a{};
@@ -155,7 +188,9 @@ std::optional<TForegroundWindow> TX11ScreenSource::ForegroundWindow()
     const std::vector<unsigned long> active = LongProperty(d, root, "_NET_ACTIVE_WINDOW", XA_WINDOW);
     if (!active.empty())
         client = Window(active[0]);
-    if (client == None) {
+    // A window manager that keeps the hint but sets it to None says no window is active; the
+    // keyboard focus then sits on a window of its own.
+    if (client == None && active.empty()) {
         // No window manager hints: the window with the keyboard focus.
         int revert = 0;
         XGetInputFocus(d, &client, &revert);
@@ -164,14 +199,49 @@ std::optional<TForegroundWindow> TX11ScreenSource::ForegroundWindow()
     }
     if (client == None)
         return std::nullopt;
-    TForegroundWindow fg;
     if (client == root) {
+        TForegroundWindow fg;
         fg.IsDesktop = true;
         return fg;
     }
+    return Describe(client);
+}
+
+std::optional<TForegroundWindow> TX11ScreenSource::WindowUnderPointer()
+{
+    Display* d = Connection();
+    const Window root = DefaultRootWindow(d);
+    Window rootReturn = None, top = None;
+    int rx = 0, ry = 0, wx = 0, wy = 0;
+    unsigned mask = 0;
+    {
+        TX11ErrorTrap trap(d);
+        if (!XQueryPointer(d, root, &rootReturn, &top, &rx, &ry, &wx, &wy, &mask) || trap.Failed())
+            return std::nullopt;
+    }
+    if (top == None)
+        return std::nullopt;  // over the bare root window
+    // The client inside the window manager's frame carries the window type.
+    return Describe(ClientOf(d, top));
+}
+
+std::optional<TForegroundWindow> TX11ScreenSource::Describe(unsigned long clientId)
+{
+    Display* d = Connection();
+    const Window root = DefaultRootWindow(d);
+    const Window client = Window(clientId);
+    TForegroundWindow fg;
     const Window top = TopLevelOf(d, client);
     if (top == None)
         return std::nullopt;
+    // A window manager may park the focus on a window of its own that is not on view (openbox keeps
+    // a 1 x 1 one off the screen when the desktop was clicked); that is no window to capture.
+    {
+        XWindowAttributes a{};
+        TX11ErrorTrap trap(d);
+        if (!XGetWindowAttributes(d, top, &a) || trap.Failed() || a.map_state != IsViewable)
+            return std::nullopt;
+    }
     fg.Id = top;
     fg.IsDesktop =
         HasAtom(d, LongProperty(d, client, "_NET_WM_WINDOW_TYPE", XA_ATOM), "_NET_WM_WINDOW_TYPE_DESKTOP");

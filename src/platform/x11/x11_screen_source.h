@@ -21,12 +21,16 @@ public:
 
     TRect VirtualScreen() override;
     std::optional<TForegroundWindow> ForegroundWindow() override;
+    std::optional<TForegroundWindow> WindowUnderPointer() override;
     void CopyScreenArea(const TRect& area, TBitmap32& bitmap) override;
     std::unique_ptr<TBackdropWindow> CreateBackdrop(const TRect& rect, TWindowId below,
                                                     TColor32 color) override;
 
 private:
     Display* Connection();
+    // The window of a client (or of a frame without one) as the capture needs it; nothing for a
+    // window that is not on view.
+    std::optional<TForegroundWindow> Describe(unsigned long client);
     Display* display_ = nullptr;
     std::function<QList<QRect>()> monitors_;
 };

@@ -249,6 +249,16 @@ private slots:
         rig.WaitForDelivery();
         QCOMPARE(rig.host.events, QStringList{QStringLiteral("error: no backdrop here")});
     }
+
+    // An empty picture (from any source) never reaches the editor, and leaves it as it was.
+    void emptyCaptureIsNotDelivered()
+    {
+        TRig rig;
+        rig.host.modified = true;
+        rig.hook.DeliverCapture(TBitmap32(), false);
+        rig.WaitForDelivery();
+        QVERIFY(rig.host.events.isEmpty());
+    }
 };
 
 int RunGlobalKeysTests(int argc, char** argv)

@@ -62,6 +62,13 @@ struct TFakeScreen : TScreenSource {
 
     TRect VirtualScreen() override { return virtualScreen; }
     std::optional<TForegroundWindow> ForegroundWindow() override { return window; }
+    std::optional<TForegroundWindow> pointed;
+    int pointerAsked = 0;
+    std::optional<TForegroundWindow> WindowUnderPointer() override
+    {
+        ++pointerAsked;
+        return pointed;
+    }
     void CopyScreenArea(const TRect& area, TBitmap32& bitmap) override
     {
         log.push_back("copy");
@@ -223,15 +230,58 @@ TEST(Capture, TransparencyCaptureOfAMaximizedWindowKeepsToTheWorkArea)
     EXPECT_EQ(r.Image.Height(), 180);
 }
 
-TEST(Capture, WindowOffTheScreenGivesAnEmptyImageWithoutABackdrop)
+// With no usable focused window (the desktop was clicked last, or the window manager parked the
+// focus on a window of its own off the screen) the window under the pointer is taken, else the
+// whole screen; the result is never empty.
+TEST(Capture, WithoutAFocusedWindowThePointersWindowOrTheWholeScreen)
+{
+    const TForegroundWindow offScreen{9, {-200, -200, -199, -199}, false, {}, false};
+    const TForegroundWindow desktop{3, {-100, 0, 300, 200}, false, {}, true};
+    const TForegroundWindow under{5, {0, 10, 60, 60}, false, {}, false};
+    struct TCase {
+        const char* Name;
+        std::optional<TForegroundWindow> Focused, Pointed;
+        bool Alpha;
+        int Width, Height;
+        bool WithAlpha;
+    };
+    const TCase cases[] = {
+        {"no focus, a window under the pointer", std::nullopt, under, false, 60, 50, false},
+        {"focus off the screen, a window under the pointer", offScreen, under, false, 60, 50, false},
+        {"focus off the screen, nothing under the pointer", offScreen, std::nullopt, false, 400, 200, false},
+        {"focus off the screen, with transparency", offScreen, std::nullopt, true, 400, 200, false},
+        {"desktop focused, desktop under the pointer", desktop, desktop, true, 400, 200, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFakeScreen s;
+        s.window = c.Focused;
+        s.pointed = c.Pointed;
+        TRun run(s);
+        TCaptureResult r = CaptureScreen(false, c.Alpha, s, run.wait);
+        EXPECT_EQ(r.Image.Width(), c.Width);
+        EXPECT_EQ(r.Image.Height(), c.Height);
+        EXPECT_EQ(r.WithAlpha, c.WithAlpha);
+        EXPECT_EQ(s.backdropsAlive, 0);
+    }
+    // A focused window on the screen wins; the pointer is not even asked.
+    TFakeScreen s;
+    s.pointed = under;
+    TRun run(s);
+    EXPECT_EQ(CaptureScreen(false, false, s, run.wait).Image.Width(), 40);
+    EXPECT_EQ(s.pointerAsked, 0);
+}
+
+TEST(Capture, AWindowWithNothingOpaqueGivesTheWholeScreen)
 {
     TFakeScreen s;
-    s.window->Frame = {1000, 1000, 1100, 1100};
+    s.windowPixel = [](int, int) { return Argb(0, 0, 0, 0); };
     TRun run(s);
     TCaptureResult r = CaptureScreen(false, true, s, run.wait);
-    EXPECT_TRUE(r.WithAlpha);
-    EXPECT_TRUE(r.Image.Empty());
-    EXPECT_EQ(s.backdropsMade, 0);
+    EXPECT_EQ(r.Image.Width(), 400);
+    EXPECT_EQ(r.Image.Height(), 200);
+    EXPECT_FALSE(r.WithAlpha);
+    EXPECT_EQ(s.backdropsAlive, 0);
 }
 
 TEST(Capture, TheBackdropGoesWhenTheScreenCannotBeRead)
