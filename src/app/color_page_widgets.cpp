@@ -23,7 +23,7 @@ TLayeredImage::TLayeredImage(QWidget* parent) : QWidget(parent)
 
 int TLayeredImage::AddLayer(const QRect& location, TDrawMode mode)
 {
-    layers_.push_back({TBitmap32(), location});
+    layers_.push_back({TBitmap32(), location, {}});
     layers_.back().Bitmap.DrawMode = mode;
     update(location);
     return int(layers_.size()) - 1;
@@ -46,6 +46,12 @@ void TLayeredImage::InvalidateBitmap()
 
 void TLayeredImage::InvalidateLayer(int layer)
 {
+    update(layers_[std::size_t(layer)].Location);
+}
+
+void TLayeredImage::SetLayerVector(int layer, std::function<void(QPainter&)> draw)
+{
+    layers_[std::size_t(layer)].Vector = std::move(draw);
     update(layers_[std::size_t(layer)].Location);
 }
 
@@ -78,7 +84,8 @@ void TLayeredImage::Compose(const QRect& rect)
     };
     draw(Bitmap, QRect(BitmapOffset, QSize(Bitmap.Width(), Bitmap.Height())), true);
     for (const TLayer& l : layers_)
-        draw(l.Bitmap, l.Location, false);
+        if (!(vectorLayers_ && l.Vector))
+            draw(l.Bitmap, l.Location, false);
     lastComposed_ = r;
     composedPixels_ += long(r.width()) * r.height();
 }
@@ -86,10 +93,26 @@ void TLayeredImage::Compose(const QRect& rect)
 void TLayeredImage::paintEvent(QPaintEvent* event)
 {
     const QRect r = event->rect();
-    Compose(r);
     QPainter p(this);
+    // Above 1:1 (a scaled screen, or a rendering into a denser image) the vector layers are drawn
+    // in device pixels; the buffer itself is scaled without smoothing.
+    vectorLayers_ = p.deviceTransform().m11() > 1.0 || p.deviceTransform().m22() > 1.0;
+    Compose(r);
+    vectorLayers_ = false;
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.drawImage(r, BufferImage(buffer_), r);
+    if (!(p.deviceTransform().m11() > 1.0 || p.deviceTransform().m22() > 1.0))
+        return;
+    p.setClipRect(r);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (const TLayer& l : layers_) {
+        if (!l.Vector || !l.Location.intersects(r))
+            continue;
+        p.save();
+        p.translate(l.Location.topLeft());
+        l.Vector(p);
+        p.restore();
+    }
 }
 
 void TLayeredImage::mousePressEvent(QMouseEvent* event)

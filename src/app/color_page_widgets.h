@@ -6,6 +6,8 @@
 
 #include <QWidget>
 #include <deque>
+
+class QPainter;
 #include <functional>
 #include <vector>
 
@@ -33,6 +35,10 @@ public:
 
     void InvalidateBitmap();
     void InvalidateLayer(int layer);
+    // A layer drawn as lines and shapes (the map's ring, the bar's triangles): on a screen scaled
+    // above 1 it is painted at the device pixel ratio over the composed buffer instead of being a
+    // pixel-doubled bitmap. The painter's origin is the layer's top-left corner, in logical pixels.
+    void SetLayerVector(int layer, std::function<void(QPainter&)> draw);
 
     TImageMouseEvent OnMouseDown;
     TImageMouseEvent OnMouseMove;
@@ -57,7 +63,10 @@ private:
     struct TLayer {
         TBitmap32 Bitmap;
         QRect Location;
+        std::function<void(QPainter&)> Vector;
     };
+    // The vector layers are left out of the composed buffer (painted at the device pixel ratio).
+    bool vectorLayers_ = false;
     std::deque<TLayer> layers_;
     TBitmap32 buffer_;
     QRect lastComposed_;

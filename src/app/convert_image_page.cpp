@@ -50,15 +50,25 @@ void TEmptyPageBox::paintEvent(QPaintEvent*)
         const QSize size = picture_.deviceIndependentSize().toSize();
         p.drawPixmap((width() - size.width()) / 2, (height() - size.height()) / 2 - 24, picture_);
     }
-    QFont font = p.font();
-    font.setItalic(true);
-    font.setPixelSize(20);
-    p.setFont(font);
+    p.setFont(TextFont());
     // Light text one pixel lower first, then the dark text over it.
     p.setPen(FromBgr(0xBBBBBB));
-    p.drawText(rect().translated(0, 20), Qt::AlignCenter, text_);
+    p.drawText(TextRect().translated(0, 1), TextFlags, text_);
     p.setPen(FromBgr(0x444444));
-    p.drawText(rect().translated(0, 19), Qt::AlignCenter, text_);
+    p.drawText(TextRect(), TextFlags, text_);
+}
+
+QFont TEmptyPageBox::TextFont() const
+{
+    QFont f = font();
+    f.setItalic(true);
+    f.setPixelSize(20);
+    return f;
+}
+
+QRect TEmptyPageBox::TextRect() const
+{
+    return rect().adjusted(16, 0, -16, 0).translated(0, 19);
 }
 
 void TEmptyPageBox::mouseDoubleClickEvent(QMouseEvent* event)

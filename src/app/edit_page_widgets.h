@@ -17,6 +17,10 @@ public:
     void SetText(const QString& text);
     QString Text() const { return text_; }
     std::function<void()> OnDblClick;
+    // The line is wrapped within the box, beside a margin, so no language's text is cut.
+    QFont TextFont() const;
+    QRect TextRect() const;
+    static constexpr int TextFlags = Qt::AlignCenter | Qt::TextWordWrap;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -84,6 +84,7 @@ public:
     // Applies LanguageStrings to the whole program: resource strings, every text of the window
     // and its pages, the tab captions and the Settings page header.
     void ApplyLanguage();
+    void NameControlsForScreenReaders();
     // The Settings page's language box: switches to that file at once (nothing when it is the
     // active one already).
     void ComboBox_LanguageChange(const QString& fileName);

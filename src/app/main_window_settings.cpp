@@ -13,6 +13,11 @@
 #include "settings/settings_location.h"
 #include "settings/translation.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
 namespace huebench {
 
 void TForm_Main::ReadSettings()
@@ -95,6 +100,30 @@ void TForm_Main::ApplyLanguage()
     page_Settings_->ApplyLanguage(strings);
     page_SelectColor_->ApplyLanguage();
     setWindowTitle(QStringLiteral("Huebench"));
+    NameControlsForScreenReaders();
+}
+
+// Controls without a caption of their own are named after the caption beside them, so a screen
+// reader can tell them apart (in the language of the interface).
+void TForm_Main::NameControlsForScreenReaders()
+{
+    static const char* const fields[][2] = {{"Edit_H", "RadioButton_H"}, {"Edit_S", "RadioButton_S"},
+                                            {"Edit_V", "RadioButton_V"}, {"Edit_R", "RadioButton_R"},
+                                            {"Edit_G", "RadioButton_G"}, {"Edit_B", "RadioButton_B"}};
+    for (const auto& f : fields) {
+        auto* edit = findChild<QWidget*>(QLatin1String(f[0]));
+        auto* caption = findChild<QAbstractButton*>(QLatin1String(f[1]));
+        if (edit && caption)
+            edit->setAccessibleName(
+                caption->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed());
+    }
+    if (auto* box = findChild<QComboBox*>(QStringLiteral("ComboBox_Color"))) {
+        box->setAccessibleName(ResourceString("main.str_colorbox"));
+        if (box->lineEdit())
+            box->lineEdit()->setAccessibleName(box->accessibleName());
+    }
+    if (auto* label = findChild<QLabel*>(QStringLiteral("Label_Language")))
+        label->setBuddy(findChild<QWidget*>(QStringLiteral("ComboBox_Language")));
 }
 
 void TForm_Main::ComboBox_LanguageChange(const QString& fileName)

@@ -11,12 +11,14 @@
 #include "resources/embedded_images.h"
 #include "settings/settings_keys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
 
 namespace huebench {
@@ -104,6 +106,21 @@ void TSelectColorPage::CreateControls()
     BarImage->BitmapOffset = QPoint(9, 6);
     barCursorLayer_ = BarImage->AddLayer(QRect(0, 0, 40, 9), TDrawMode::dmBlend);
     LoadResourcePng(BarImage->LayerBitmap(barCursorLayer_), "bar-cursor");
+    // The same ring and triangles as the pictures, for scaled screens.
+    MapImage->SetLayerVector(mapCursorLayer_, [](QPainter& p) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(Qt::black, 1.0));
+        p.drawEllipse(QPointF(7.5, 7.5), 6.5, 6.5);
+        p.drawEllipse(QPointF(7.5, 7.5), 4.5, 4.5);
+        p.setPen(QPen(Qt::white, 1.0));
+        p.drawEllipse(QPointF(7.5, 7.5), 5.5, 5.5);
+    });
+    BarImage->SetLayerVector(barCursorLayer_, [](QPainter& p) {
+        p.setPen(QPen(Qt::black, 1.0));
+        p.setBrush(Qt::white);
+        p.drawPolygon(QPolygonF({{0.5, 0.5}, {7.5, 4.5}, {0.5, 8.5}}));
+        p.drawPolygon(QPolygonF({{39.5, 0.5}, {32.5, 4.5}, {39.5, 8.5}}));
+    });
 
     MapImage->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
         MapImageMouseDown(b, x, y);
@@ -286,6 +303,9 @@ void TSelectColorPage::ShowColorList(bool SelectRemembered)
     for (int id = 0; id < kAllNotationCount; ++id)
         ComboBox_Color->addItem(QString::fromStdString(model_->ListItems[std::size_t(id)]), id);
     ComboBox_Color->setCurrentIndex(-1);
+    // The drop-down list is as wide as its longest item needs, wider than the box if it must.
+    QAbstractItemView* list = ComboBox_Color->view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth());
     // Rebuilding the items keeps what the edit field shows, its caret and its selection.
     edit->setText(text);
     if (selStart >= 0 && selLength > 0)

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 
 namespace huebench {
@@ -23,10 +24,14 @@ constexpr int DesignWidth = 625;  // the window's minimum width, which the heade
 const char* const WebsiteBase = "https://huebench.org";
 
 // The header picture: a slate gradient with a thin hue band along its foot.
-QPixmap HeaderPicture()
+// Drawn at the screen's device pixel ratio, so the wordmark stays sharp on scaled screens.
+QPixmap HeaderPicture(qreal ratio)
 {
-    QPixmap picture(625, 83);
+    QPixmap picture(QSize(qCeil(625 * ratio), qCeil(83 * ratio)));
+    picture.setDevicePixelRatio(ratio);
     QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, true);
     QLinearGradient back(0, 0, 0, 83);
     back.setColorAt(0, QColor(0x5B, 0x6A, 0x92));
     back.setColorAt(1, QColor(0x33, 0x3C, 0x57));
@@ -45,6 +50,22 @@ QPixmap HeaderPicture()
     p.drawText(QRect(20, 0, 300, 78), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Huebench"));
     return picture;
 }
+
+// Draws the header again when the label comes to a screen of another scale.
+class THeaderScaleFollower : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            auto* label = static_cast<QLabel*>(watched);
+            const qreal ratio = label->devicePixelRatioF();
+            if (!qFuzzyCompare(label->pixmap().devicePixelRatio(), ratio))
+                label->setPixmap(HeaderPicture(ratio));
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -94,7 +115,8 @@ void TSettingsPage::CreateHeader()
     Image_Background = new QLabel(this);
     Image_Background->setObjectName(QStringLiteral("Image_Background"));
     Image_Background->setGeometry(0, 1, 625, 83);
-    Image_Background->setPixmap(HeaderPicture());
+    Image_Background->setPixmap(HeaderPicture(devicePixelRatioF()));
+    Image_Background->installEventFilter(new THeaderScaleFollower(Image_Background));
     Image_Background->setProperty(NoTranslateProperty, true);
 
     // Each shadow twin is made first, so it lies under its label, one pixel right and down.

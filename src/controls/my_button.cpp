@@ -1,16 +1,66 @@
 #include "controls/my_button.h"
 
+#include "controls/paint_widget.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCursor>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "controls/paint_widget.h"
-
 namespace huebench {
+
+namespace {
+
+// A screen reader sees a push button named by its caption or hint, which it can press.
+class TMyButtonAccessible : public QAccessibleWidget {
+public:
+    explicit TMyButtonAccessible(TMyButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+    TMyButton* Button() const { return static_cast<TMyButton*>(widget()); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return Button()->AccessibleName();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override
+    {
+        return Button()->isEnabled() ? QStringList{pressAction()} : QStringList{};
+    }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction())
+            Button()->PressByKey();
+    }
+};
+
+QAccessibleInterface* MyButtonAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("huebench::TMyButton") && object && object->isWidgetType())
+        return new TMyButtonAccessible(static_cast<TMyButton*>(object));
+    return nullptr;
+}
+
+bool IsPressKey(const QKeyEvent* event)
+{
+    const int k = event->key();
+    return (k == Qt::Key_Space || k == Qt::Key_Return || k == Qt::Key_Enter) &&
+           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+}
+
+}  // namespace
 
 TMyButton::TMyButton(QWidget* parent) : QWidget(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(MyButtonAccessibleFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
+    // Tab reaches the button; a mouse click leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     icon_.Icon.DrawMode = TDrawMode::dmBlend;
@@ -24,6 +74,72 @@ void TMyButton::SetCaption(const QString& caption)
     if (caption == caption_)
         return;
     caption_ = caption;
+    FullRepaint();
+}
+
+void TMyButton::SetHint(const QString& hint)
+{
+    setToolTip(hint);
+}
+
+QString TMyButton::AccessibleName() const
+{
+    if (!accessibleName().isEmpty())
+        return accessibleName();
+    return caption_.isEmpty() ? toolTip() : caption_;
+}
+
+void TMyButton::PressByKey()
+{
+    if (!isEnabled())
+        return;
+    const QPoint c(width() / 2, height() / 2);
+    if (OnMouseDown)
+        OnMouseDown(this, Qt::LeftButton, Qt::NoModifier, c.x(), c.y());
+    if (OnClick && isEnabled())
+        OnClick(this);
+}
+
+void TMyButton::keyPressEvent(QKeyEvent* event)
+{
+    if (!IsPressKey(event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->isAutoRepeat())
+        return;
+    keyDown_ = true;
+    pressed_ = true;
+    FullRepaint();
+    PressByKey();
+}
+
+void TMyButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!IsPressKey(event) || event->isAutoRepeat() || !keyDown_) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    keyDown_ = false;
+    pressed_ = false;
+    FullRepaint();
+    // The release ends a held action (a zoom button's repeats); an action that runs on by itself
+    // (the pipette) ignores a release it did not see a mouse press for.
+    if (OnMouseUp && !HasState(state_, TMyButtonState::bsDown)) {
+        const QPoint c(width() / 2, height() / 2);
+        OnMouseUp(this, Qt::LeftButton, Qt::NoModifier, c.x(), c.y());
+    }
+}
+
+void TMyButton::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (keyDown_) {
+        keyDown_ = false;
+        pressed_ = false;
+    }
     FullRepaint();
 }
 
@@ -112,6 +228,8 @@ void TMyButton::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     DrawBuffer(painter, buffer_);
+    if (hasFocus())
+        DrawFocusMark(painter);
     if (caption_.isEmpty())
         return;
     const QFontMetrics fm = fontMetrics();
@@ -122,6 +240,15 @@ void TMyButton::paintEvent(QPaintEvent*)
     painter.drawText(QRect(textLeft_, y + 1, w, h), flags, caption_);
     painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));  // the font colour, also when disabled
     painter.drawText(QRect(textLeft_, y, w, h), flags, caption_);
+}
+
+// The keyboard focus: a dotted frame inside the face, over caption and icon alike.
+void TMyButton::DrawFocusMark(QPainter& painter) const
+{
+    QPen pen(palette().color(QPalette::Active, QPalette::WindowText), 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(3.5, 3.5, width() - 8, height() - 8));
 }
 
 void TMyButton::mousePressEvent(QMouseEvent* event)

@@ -3,6 +3,8 @@
 // and caption, segmented groups and a latched pressed look.
 #include <QString>
 #include <QWidget>
+
+class QPainter;
 #include <functional>
 
 #include "controls/paint_render.h"
@@ -24,7 +26,12 @@ public:
     void SetCaption(const QString& caption);
     // The hint is the widget's tool tip; the program's hint window shows it below the button.
     QString Hint() const { return toolTip(); }
-    void SetHint(const QString& hint) { setToolTip(hint); }
+    void SetHint(const QString& hint);
+    // What screen readers call the button: its caption, else its hint.
+    QString AccessibleName() const;
+    // Space or Enter on the focused button (Tab reaches it): what a left press does, and a click.
+    // A press that starts something running (the pipette) keeps it running after the key is up.
+    void PressByKey();
 
     // Icon: owned copy; assigning drops the grey copy and repaints. Load it with LoadResourcePng.
     const TBitmap32& Icon() const { return icon_.Icon; }
@@ -67,9 +74,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void FullRepaint() { update(); }
+    void DrawFocusMark(QPainter& painter) const;
 
     QString caption_;
     TButtonIcon icon_;
@@ -81,6 +92,8 @@ private:
     std::optional<BgrColor> color_;
     bool hover_ = false;
     bool pressed_ = false;
+    // The key that pressed the button is still down.
+    bool keyDown_ = false;
     int textLeft_ = 0;
     TBitmap32 buffer_;
 };

@@ -28,6 +28,7 @@ const TResourceStringDef Table[] = {
     {"main.str_imagechanged_exit", "The image has unsaved changes.\r\nExit anyway?"},
     {"main.str_recoveredimage",
      "An image that was not saved when Huebench last ended has been kept.\r\nOpen it?"},
+    {"main.str_colorbox", "Color"},
     {"main.str_websitelang", "/"},
     {"main.str_allimages", "All Images"},
     {"main.str_openimagetitle", "Open Image"},

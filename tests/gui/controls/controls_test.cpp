@@ -1,4 +1,11 @@
 // The painted controls as widgets: mouse handling, events, captions over the buffer, hints.
+#include "controls/my_button.h"
+#include "controls/my_hint.h"
+#include "controls/my_tabs.h"
+#include "controls/paint_widget.h"
+#include "resources/embedded_images.h"
+
+#include <QAccessible>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QLabel>
@@ -6,12 +13,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolTip>
-
-#include "controls/my_button.h"
-#include "controls/my_hint.h"
-#include "controls/my_tabs.h"
-#include "controls/paint_widget.h"
-#include "resources/embedded_images.h"
 
 using namespace huebench;
 
@@ -200,6 +201,75 @@ private slots:
         PointerTo(button, {60, 60});
         QCOMPARE(button.Look(), TButtonLook::Pressed);
         QCOMPARE(Grab(button).pixel(10, 1), Rgb(button.Colors().PressedColor_Shadow));
+    }
+
+    // Tab reaches the button, a dotted mark shows the focus, Space and Enter press it (a held
+    // action ends with the key; one the press left running, as the pipette's, does not), and a
+    // screen reader finds it by caption or hint and can press it.
+    void button_keyboardFocusMarkPressAndAccessibleName()
+    {
+        QWidget parent;
+        parent.resize(200, 60);
+        QWidget before(&parent);
+        before.setFocusPolicy(Qt::StrongFocus);
+        TMyButton button(&parent);
+        button.setGeometry(20, 20, 90, 26);
+        button.SetCaption(QStringLiteral("COPY"));
+        QStringList events;
+        button.OnClick = [&](QObject*) { events << QStringLiteral("click"); };
+        button.OnMouseDown = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+            events << QStringLiteral("down");
+        };
+        button.OnMouseUp = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+            events << QStringLiteral("up");
+        };
+        parent.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&parent));
+        QApplication::setActiveWindow(&parent);
+        before.setFocus();
+        const QImage unfocused = Grab(button);
+        QTest::keyClick(&before, Qt::Key_Tab);
+        QVERIFY(button.hasFocus());
+        QVERIFY2(Grab(button) != unfocused, "no focus mark");
+
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            events.clear();
+            QTest::keyClick(&button, key);
+            QCOMPARE(events,
+                     (QStringList{QStringLiteral("down"), QStringLiteral("click"), QStringLiteral("up")}));
+        }
+        // A press that latched the button down (a pick running) keeps it going after the key.
+        events.clear();
+        button.OnMouseDown = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+            events << QStringLiteral("down");
+            button.SetState(TMyButtonStates(TMyButtonState::bsDown));
+        };
+        QTest::keyClick(&button, Qt::Key_Space);
+        QCOMPARE(events, (QStringList{QStringLiteral("down"), QStringLiteral("click")}));
+        button.SetState(0);
+        // Disabled: nothing; a modified key is not a press.
+        events.clear();
+        QTest::keyClick(&button, Qt::Key_Space, Qt::ControlModifier);
+        button.setEnabled(false);
+        button.PressByKey();
+        QVERIFY(events.isEmpty());
+        button.setEnabled(true);
+
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&button);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Button);
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("COPY"));
+        button.SetCaption(QString());
+        button.SetHint(QStringLiteral("Open"));
+        QCOMPARE(a->text(QAccessible::Name), QStringLiteral("Open"));
+        QVERIFY(a->actionInterface());
+        events.clear();
+        a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(events.contains(QStringLiteral("click")));
+        // The mouse does not take the focus away from where the user types.
+        before.setFocus();
+        QTest::mouseClick(&button, Qt::LeftButton, {}, {10, 10});
+        QVERIFY(before.hasFocus());
     }
 
     void button_disabledIconIsGreyAndFollowsIconChanges()

@@ -5,6 +5,8 @@
 #include "app/english_translation.h"
 #include "app/main_window.h"
 #include "app/message_dialog.h"
+#include "app/select_color_page.h"
+#include "app/settings_page.h"
 #include "controls/my_button.h"
 #include "controls/my_tabs.h"
 #include "editor/dlg_jpeg.h"
@@ -17,15 +19,18 @@
 #include "support/fake_platform.h"
 #include "support/find_child.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 #include <set>
 
@@ -63,6 +68,29 @@ QStringList TabCaptions(TMyTabs* tabs)
     for (const TMyTabItem& t : tabs->Tabs())
         out << t.Caption;
     return out;
+}
+
+// Characters the installed fonts have no glyph for (they would show as empty boxes), with the
+// font fallback the program's text drawing uses.
+QString MissingGlyphs(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    // Glyph 0 is a font's "missing" box; the characters are checked one by one for the message.
+    QString missing;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (quint32 glyph : run.glyphIndexes())
+            if (glyph == 0)
+                missing = QStringLiteral("?");
+    if (missing.isEmpty() || text.size() == 1)
+        return missing;
+    missing.clear();
+    for (const QChar c : text)
+        if (!c.isSpace() && !MissingGlyphs(font, QString(c)).isEmpty() && !missing.contains(c))
+            missing += c;
+    return missing.isEmpty() ? QStringLiteral("?") : missing;
 }
 
 }  // namespace
@@ -106,6 +134,11 @@ class TLanguageTest : public QObject {
             } else {
                 continue;
             }
+            const QString missing = MissingGlyphs(w->font(), QString(text).remove(QLatin1Char('&')));
+            QVERIFY2(
+                missing.isEmpty(),
+                qPrintable(
+                    QStringLiteral("%1: no glyph for \"%2\" in \"%3\"").arg(w->objectName(), missing, text)));
             const QRect inPage(w->mapTo(shown, QPoint(0, 0)), w->size());
             QVERIFY2(need <= w->width(), qPrintable(QStringLiteral("%1 clipped: %2 (%3 > %4)")
                                                         .arg(w->objectName(), text)
@@ -329,6 +362,51 @@ private slots:
             form.TabStrip()->SetActiveTabIndex(page);
             CheckCaptionsFit(form.Notebook()->currentWidget());
         }
+        for (const QString& caption : TabCaptions(form.TabStrip()))
+            QVERIFY2(MissingGlyphs(form.TabStrip()->font(), caption).isEmpty(), qPrintable(caption));
+        // Every language names itself in the language box, in its own script.
+        QComboBox* languages = form.SettingsPage()->LanguageBox();
+        for (int i = 0; i < languages->count(); ++i)
+            QVERIFY2(MissingGlyphs(languages->font(), languages->itemText(i)).isEmpty(),
+                     qPrintable(languages->itemText(i)));
+
+        // The empty Convert Image page's line wraps within the page.
+        form.TabStrip()->SetActiveTabIndex(1);
+        TEmptyPageBox* placeholder = form.ConvertImagePage()->Placeholder();
+        QVERIFY(placeholder->isVisible());
+        const QRect textRect = placeholder->TextRect();
+        QVERIFY(textRect.left() >= 0 && textRect.right() < placeholder->width());
+        const QRect need = QFontMetrics(placeholder->TextFont())
+                               .boundingRect(textRect, TEmptyPageBox::TextFlags, placeholder->Text());
+        QVERIFY2(textRect.contains(need) && placeholder->rect().contains(need),
+                 qPrintable(QStringLiteral("placeholder cut: %1 needs %2x%3 in %4x%5")
+                                .arg(placeholder->Text())
+                                .arg(need.width())
+                                .arg(need.height())
+                                .arg(textRect.width())
+                                .arg(textRect.height())));
+        QVERIFY2(MissingGlyphs(placeholder->TextFont(), placeholder->Text()).isEmpty(),
+                 qPrintable(placeholder->Text()));
+
+        // The notation list with its longest items (three-digit components, a two-digit alpha) is
+        // as wide as each item needs.
+        form.TabStrip()->SetActiveTabIndex(0);
+        QVERIFY(form.SelectColorPage()->ParseColorText(QStringLiteral("rgba(123, 234, 158, 0.55)"), true));
+        auto* notation = Child<QComboBox>(&form, "ComboBox_Color");
+        notation->showPopup();
+        QAbstractItemView* list = notation->view();
+        QTRY_VERIFY(list->isVisible());
+        for (int i = 0; i < notation->count(); ++i) {
+            QStyleOptionViewItem option;
+            option.initFrom(list);
+            const int needed = list->itemDelegate()->sizeHint(option, notation->model()->index(i, 0)).width();
+            QVERIFY2(needed <= list->viewport()->width(),
+                     qPrintable(QStringLiteral("notation list cuts %1 (%2 > %3)")
+                                    .arg(notation->itemText(i))
+                                    .arg(needed)
+                                    .arg(list->viewport()->width())));
+        }
+        notation->hidePopup();
         // The dialogs, made after the language was applied, as the program makes them.
         TMyIniFile store(false, dir->filePath(QStringLiteral("dialogs.ini")).toStdString());
         TForm_Resize resize(store, &form);

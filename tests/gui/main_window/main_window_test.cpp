@@ -12,6 +12,7 @@
 #include "support/fake_platform.h"
 #include "support/find_child.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -390,6 +391,60 @@ private slots:
         form.OfferRecoveredImage();
         QVERIFY(asked.isEmpty());
         qunsetenv("XDG_STATE_HOME");
+    }
+
+    // Tab reaches the painted buttons of both pages (the toolbar's once an image is open), and
+    // every control a user can reach has a name for screen readers (its caption or hint).
+    void KeyboardReachAndAccessibleNames()
+    {
+        TForm_Main form(platform);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        const auto tabThrough = [](QWidget* from) {
+            QStringList reached;
+            from->setFocus();
+            for (int i = 0; i < 60 && QApplication::focusWidget(); ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                if (QWidget* w = QApplication::focusWidget())
+                    reached << w->objectName();
+            }
+            return reached;
+        };
+        const QStringList colorPage = tabThrough(Child<QWidget>(&form, "Edit_H"));
+        for (const char* name : {"Button_Drag", "Button_Clipboard"})
+            QVERIFY2(colorPage.contains(QLatin1String(name)), qPrintable(colorPage.join(QLatin1Char(' '))));
+
+        form.TabStrip()->SetActiveTabIndex(1);
+        form.ConvertImagePage()->Document().SetBitmap(TBitmap32(8, 8, 0xFF808080));
+        form.ConvertImagePage()->PresentNewImage(false, std::string(), false);
+        const QStringList toolbar = tabThrough(Button(form, "Button_Open"));
+        for (const char* name : {"Button_Save", "Button_Copy", "Button_Crop", "Button_Resize",
+                                 "Button_Rotate", "Button_FlipHorz", "Button_FlipVert", "Button_Close",
+                                 "Button_ZoomIn", "Button_ZoomOut", "Button_ActualSize", "Button_BestFit"})
+            QVERIFY2(toolbar.contains(QLatin1String(name)),
+                     qPrintable(name + (": " + toolbar.join(QLatin1Char(' ')))));
+
+        // Space on a focused toolbar button runs its command.
+        Button(form, "Button_Rotate")->setFocus();
+        QTest::keyClick(Button(form, "Button_Rotate"), Qt::Key_Space);
+        QVERIFY(form.ConvertImagePage()->Document().ImageModified());
+
+        QStringList unnamed;
+        for (int page = 0; page < 3; ++page) {
+            form.TabStrip()->SetActiveTabIndex(page);
+            for (QWidget* w : form.Notebook()->currentWidget()->findChildren<QWidget*>()) {
+                if (!w->isVisible() || (w->focusPolicy() == Qt::NoFocus && !qobject_cast<TMyButton*>(w)))
+                    continue;
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+                QVERIFY(a);
+                if (a->text(QAccessible::Name).trimmed().isEmpty())
+                    unnamed << QStringLiteral("%1 (%2 in %3)")
+                                   .arg(w->objectName(), QLatin1String(w->metaObject()->className()),
+                                        w->parentWidget()->objectName());
+            }
+        }
+        QVERIFY2(unnamed.isEmpty(),
+                 qPrintable(QStringLiteral("no accessible name: ") + unnamed.join(QLatin1String(", "))));
     }
 
     void AutoStartBoxMatchesByteForByte_data()
