@@ -10,6 +10,9 @@ fi
 unset WAYLAND_DISPLAY XDG_SESSION_TYPE
 X11_TEST_NAME=$(basename "$0" .sh)
 X11_WORK=$(mktemp -d)
+# A program ended by the scripts' SIGTERM keeps an unsaved image for its next start: in this
+# script's own folder, never the user's.
+export XDG_STATE_HOME="$X11_WORK/state"
 HUEBENCH_PIDS=()
 
 cleanup() {
