@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QRadioButton>
+#include <QStyle>
 
 namespace huebench {
 
@@ -305,7 +306,10 @@ void TSelectColorPage::ShowColorList(bool SelectRemembered)
     ComboBox_Color->setCurrentIndex(-1);
     // The drop-down list is as wide as its longest item needs, wider than the box if it must.
     QAbstractItemView* list = ComboBox_Color->view();
-    list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth());
+    int listWidth = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+    if (ComboBox_Color->count() > ComboBox_Color->maxVisibleItems())
+        listWidth += list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    list->setMinimumWidth(listWidth);
     // Rebuilding the items keeps what the edit field shows, its caret and its selection.
     edit->setText(text);
     if (selStart >= 0 && selLength > 0)
