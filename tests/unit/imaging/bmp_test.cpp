@@ -390,7 +390,7 @@ TEST(BmpRead, BadAndUnsupportedStreamsFailCleanly)
         {"negative width", Build({.width = -4, .height = 1, .bpp = 24, .rows = {Bytes(64)}}), false},
         {"beyond the pixel budget",
          Build({.width = 1 << 20, .height = 1 << 20, .bpp = 32, .rows = {Bytes(64)}}), false},
-        {"2 bits per pixel", Build({.width = 1, .height = 1, .bpp = 2, .rows = {Bytes(4)}}), false},
+        {"3 bits per pixel", Build({.width = 1, .height = 1, .bpp = 3, .rows = {Bytes(4)}}), false},
         {"pixel offset past the end", badOffset, false},
         {"odd header size", Build({.infoSize = 20, .width = 1, .height = 1, .rows = {Bytes(4)}}), true},
         {"bit fields with 24 bits",
