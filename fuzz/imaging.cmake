@@ -9,4 +9,5 @@ endif()
 foreach(_t ${_targets})
   target_sources(${_t} PRIVATE ${CMAKE_SOURCE_DIR}/src/imaging/bmp.cpp ${CMAKE_SOURCE_DIR}/src/imaging/bitmap32.cpp
     ${CMAKE_SOURCE_DIR}/src/imaging/file_io.cpp)
+  target_link_libraries(${_t} PRIVATE huebench_os)
 endforeach()
