@@ -53,7 +53,7 @@ sleep 0.5
 
 # A broken file: the message, alone, closes with one Enter.
 type_path "$X11_WORK/broken.png"
-poll grep -q '^editor: message Cannot open image.' "$X11_WORK/stderr" || fail "no message for the broken file"
+poll grep -q "^editor: message Cannot open image." "$X11_WORK/stderr" || fail "no message for the broken file: $(tail -n 5 "$X11_WORK/stderr"; others | xargs -r -n1 xdotool getwindowname)"
 sleep 0.5
 [ "$(count_others)" = 1 ] || fail "more than the message is up: $(others | xargs -r -n1 xdotool getwindowname)"
 box=$(others)
