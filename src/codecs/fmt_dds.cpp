@@ -26,7 +26,7 @@ constexpr std::uint32_t FourCc(const char (&s)[5])
            (std::uint32_t(std::uint8_t(s[2])) << 16) | (std::uint32_t(std::uint8_t(s[3])) << 24);
 }
 
-enum class TLayout { Masks, Bc1, Bc2, Bc3, Bc4, Bc5, Bc4S, Bc5S, Bc7, Rgba8, Bgra8, Bgrx8 };
+enum class TLayout { Masks, Bc1, Bc2, Bc3, Bc4, Bc5, Bc4S, Bc5S, Bc6hU, Bc6hS, Bc7, Rgba8, Bgra8, Bgrx8 };
 
 struct TDdsInfo {
     int Width = 0, Height = 0;
@@ -126,6 +126,13 @@ bool ReadInfo(std::span<const std::uint8_t> data, TDdsInfo& info)
     case 84:
         info.Layout = TLayout::Bc5S;
         return true;
+    case 94:  // typeless: the unsigned form, which is what such files nearly always hold
+    case 95:
+        info.Layout = TLayout::Bc6hU;
+        return true;
+    case 96:
+        info.Layout = TLayout::Bc6hS;
+        return true;
     case 97:
     case 98:
     case 99:
@@ -169,6 +176,10 @@ TBlockFormat BlockFormatOf(TLayout layout)
         return TBlockFormat::Bc4S;
     case TLayout::Bc5S:
         return TBlockFormat::Bc5S;
+    case TLayout::Bc6hU:
+        return TBlockFormat::Bc6hU;
+    case TLayout::Bc6hS:
+        return TBlockFormat::Bc6hS;
     default:
         return TBlockFormat::Bc7;
     }
@@ -292,7 +303,8 @@ bool DecodeDds(std::span<const std::uint8_t> data, TImageRecord& out)
             return false;
         if (info.Layout == TLayout::Bc4 || info.Layout == TLayout::Bc4S) {
             out.Format = TPixelFormat::Gray;
-        } else if (info.Layout == TLayout::Bc5 || info.Layout == TLayout::Bc5S) {
+        } else if (info.Layout == TLayout::Bc5 || info.Layout == TLayout::Bc5S ||
+                   info.Layout == TLayout::Bc6hU || info.Layout == TLayout::Bc6hS) {
             out.Format = TPixelFormat::Rgb;
         } else {
             // DXT1 carries alpha only where a block uses its transparent color (or the file says so).

@@ -1,5 +1,7 @@
 #include "codecs/fmt_dds_blocks.h"
 
+#include "codecs/fmt_dds_bptc.h"
+#include "codecs/fmt_reader.h"
 #include "imaging/draw.h"
 
 #include <algorithm>
@@ -84,15 +86,7 @@ void DecodeSignedChannelBlock(const std::uint8_t* p, std::uint8_t out[16])
 }
 
 // --- BC7 ---
-// Which subset each pixel of a block belongs to, by partition number: two subsets as one bit a
-// pixel, three as two bits a pixel (pixel 0 in the lowest bits).
-constexpr std::uint16_t kBc7Partitions2[64] = {
-    0xCCCC, 0x8888, 0xEEEE, 0xECC8, 0xC880, 0xFEEC, 0xFEC8, 0xEC80, 0xC800, 0xFFEC, 0xFE80, 0xE800, 0xFFE8,
-    0xFF00, 0xFFF0, 0xF000, 0xF710, 0x008E, 0x7100, 0x08CE, 0x008C, 0x7310, 0x3100, 0x8CCE, 0x088C, 0x3110,
-    0x6666, 0x366C, 0x17E8, 0x0FF0, 0x718E, 0x399C, 0xAAAA, 0xF0F0, 0x5A5A, 0x33CC, 0x3C3C, 0x55AA, 0x9696,
-    0xA55A, 0x73CE, 0x13C8, 0x324C, 0x3BDC, 0x6996, 0xC33C, 0x9966, 0x0660, 0x0272, 0x04E4, 0x4E40, 0x2720,
-    0xC936, 0x936C, 0x39C6, 0x639C, 0x9336, 0x9CC6, 0x817E, 0xE718, 0xCCF0, 0x0FCC, 0x7744, 0xEE22,
-};
+// Three subsets: two bits a pixel (pixel 0 in the lowest bits).
 constexpr std::uint32_t kBc7Partitions3[64] = {
     0xAA685050, 0x6A5A5040, 0x5A5A4200, 0x5450A0A8, 0xA5A50000, 0xA0A05050, 0x5555A0A0, 0x5A5A5050,
     0xAA550000, 0xAA555500, 0xAAAA5500, 0x90909090, 0x94949494, 0xA4A4A4A4, 0xA9A59450, 0x2A0A4250,
@@ -103,13 +97,7 @@ constexpr std::uint32_t kBc7Partitions3[64] = {
     0xAA444444, 0x54A854A8, 0x95809580, 0x96969600, 0xA85454A8, 0x80959580, 0xAA141414, 0x96960000,
     0xAAAA1414, 0xA05050A0, 0xA0A5A5A0, 0x96000000, 0x40804080, 0xA9A8A9A8, 0xAAAAAA44, 0x2A4A5254,
 };
-// The anchor pixel of the second subset (two subsets), and of the second and third (three);
-// an anchor's index has one bit fewer. The first subset's anchor is always pixel 0.
-constexpr std::uint8_t kBc7Anchor2[64] = {
-    15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 2,  8, 2,  2, 8,
-    8,  15, 2,  8,  2,  2,  8,  8,  2,  2,  15, 15, 6,  8,  2,  8,  15, 15, 2, 8,  2, 2,
-    2,  15, 15, 6,  6,  2,  6,  8,  15, 15, 2,  2,  15, 15, 15, 15, 15, 2,  2, 15,
-};
+// The anchor pixels of the second and third of three subsets.
 constexpr std::uint8_t kBc7Anchor3a[64] = {
     3,  3,  15, 15, 8, 3,  15, 15, 8,  8,  6, 6,  6, 5,  3, 3,  3,  3,  8,  15, 3,  3,
     6,  10, 5,  8,  8, 6,  8,  5,  15, 15, 8, 15, 3, 5,  6, 10, 8,  15, 15, 3,  15, 5,
@@ -131,29 +119,10 @@ constexpr TBc7Mode kBc7Modes[8] = {
     {1, 0, 0, 0, 7, 7, 1, 0, 4, 0}, {2, 6, 0, 0, 5, 5, 1, 0, 2, 0},
 };
 
-// The block's bits from the lowest of its first byte up.
-class TBlockBits {
-public:
-    explicit TBlockBits(const std::uint8_t* p) : p_(p) {}
-    unsigned Get(unsigned n)
-    {
-        unsigned v = 0;
-        for (unsigned i = 0; i < n && pos_ < 128; ++i, ++pos_)
-            v |= unsigned((p_[pos_ >> 3] >> (pos_ & 7)) & 1) << i;
-        return v;
-    }
-
-private:
-    const std::uint8_t* p_;
-    unsigned pos_ = 0;
-};
-
 unsigned Bc7Interpolate(unsigned e0, unsigned e1, unsigned index, unsigned bits)
 {
-    static constexpr std::uint8_t k2[4] = {0, 21, 43, 64};
-    static constexpr std::uint8_t k3[8] = {0, 9, 18, 27, 37, 46, 55, 64};
-    static constexpr std::uint8_t k4[16] = {0, 4, 9, 13, 17, 21, 26, 30, 34, 38, 43, 47, 51, 55, 60, 64};
-    const unsigned w = bits == 2 ? k2[index] : bits == 3 ? k3[index] : k4[index];
+    using namespace bptc;
+    const unsigned w = bits == 2 ? kWeights2[index] : bits == 3 ? kWeights3[index] : kWeights4[index];
     return ((64 - w) * e0 + w * e1 + 32) >> 6;
 }
 
@@ -168,7 +137,7 @@ void DecodeBc7Block(const std::uint8_t* p, TColor32 px[16])
         return;
     }
     const TBc7Mode& m = kBc7Modes[mode];
-    TBlockBits bits(p);
+    bptc::TBlockBits bits(p);
     bits.Get(mode + 1);
     const unsigned partition = bits.Get(m.PartitionBits), rotation = bits.Get(m.RotationBits),
                    selector = bits.Get(m.SelectorBits);
@@ -207,13 +176,13 @@ void DecodeBc7Block(const std::uint8_t* p, TColor32 px[16])
             }
     auto subsetOf = [&](unsigned i) -> unsigned {
         if (m.Subsets == 2)
-            return (kBc7Partitions2[partition] >> i) & 1;
+            return (bptc::kBc7Partitions2[partition] >> i) & 1;
         if (m.Subsets == 3)
             return (kBc7Partitions3[partition] >> (2 * i)) & 3;
         return 0;
     };
     auto isAnchor = [&](unsigned i) {
-        return i == 0 || (m.Subsets == 2 && i == kBc7Anchor2[partition]) ||
+        return i == 0 || (m.Subsets == 2 && i == bptc::kBc7Anchor2[partition]) ||
                (m.Subsets == 3 && (i == kBc7Anchor3a[partition] || i == kBc7Anchor3b[partition]));
     };
     unsigned index1[16], index2[16] = {};
@@ -246,12 +215,27 @@ void DecodeBc7Block(const std::uint8_t* p, TColor32 px[16])
     }
 }
 
+void DecodeBc6hPixels(const std::uint8_t* p, bool isSigned, TColor32 px[16])
+{
+    std::uint16_t half[16][3];
+    DecodeBc6hBlock(p, isSigned, half);
+    // Shown as the other float formats are: linear, 0..1 to 0..255, the rest clamped.
+    for (int i = 0; i < 16; ++i)
+        px[i] =
+            MakeColor32(fmt::MapFloatTo8(HalfToFloat(half[i][0])), fmt::MapFloatTo8(HalfToFloat(half[i][1])),
+                        fmt::MapFloatTo8(HalfToFloat(half[i][2])));
+}
+
 }  // namespace
 
 void DecodeTextureBlock(TBlockFormat layout, const std::uint8_t* p, TColor32 px[16])
 {
     if (layout == TBlockFormat::Bc7) {
         DecodeBc7Block(p, px);
+        return;
+    }
+    if (layout == TBlockFormat::Bc6hU || layout == TBlockFormat::Bc6hS) {
+        DecodeBc6hPixels(p, layout == TBlockFormat::Bc6hS, px);
         return;
     }
     if (layout == TBlockFormat::Bc4 || layout == TBlockFormat::Bc5 || layout == TBlockFormat::Bc4S ||

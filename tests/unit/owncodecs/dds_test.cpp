@@ -1,4 +1,5 @@
 #include "codecs/fmt_dds.h"
+#include "codecs/fmt_dds_blocks.h"
 #include "codecs/fmt_pam.h"
 #include "fixture_util.h"
 
@@ -79,9 +80,9 @@ TEST(Dds, DecodesBlockCompressionLikeImageMagick)
 
 TEST(Dds, DecodesNewerBlockFormatsLikePillow)
 {
-    // Blocks of random bits (every BC7 mode, partition and rotation, and a reserved block); the
-    // expected pixels are Pillow's decoding. The DX10 typeless/sRGB forms of BC1 and BC3 and the
-    // DX10 forms of BC4 and BC5 hold the same blocks as files Pillow or ImageMagick decoded.
+    // Blocks of random bits (every BC7 mode, partition and rotation, every unsigned BC6H mode,
+    // and reserved blocks); the expected pixels are Pillow's decoding. The DX10 typeless/sRGB forms of BC1
+    // and BC3 and the DX10 forms of BC4 and BC5 hold the same blocks as files Pillow or ImageMagick decoded.
     struct TCase {
         const char* File;
         const char* Expected;
@@ -93,6 +94,8 @@ TEST(Dds, DecodesNewerBlockFormatsLikePillow)
         {"dds_bc5_ati2.dds", "expect_dds_bc5_ati2.pam", TPixelFormat::Rgb},
         {"dds_dx10_bc5.dds", "expect_dds_bc5_ati2.pam", TPixelFormat::Rgb},
         {"dds_dx10_bc7.dds", "expect_dds_dx10_bc7.pam", TPixelFormat::Rgba},
+        {"dds_dx10_bc6h_uf16.dds", "expect_dds_dx10_bc6h_uf16.pam", TPixelFormat::Rgb},
+        {"dds_dx10_bc6h_typeless.dds", "expect_dds_dx10_bc6h_uf16.pam", TPixelFormat::Rgb},
         {"dds_dx10_70_dxt1.dds", "expect_dds_dxt1_im.pam", TPixelFormat::Rgb},
         {"dds_dx10_78_dxt5.dds", "expect_dds_dxt5_im.pam", TPixelFormat::Rgba},
     };
@@ -113,6 +116,58 @@ TEST(Dds, DecodesNewerBlockFormatsLikePillow)
         }
         EXPECT_TRUE(PixelsNear(rec.Pixels, expected.Pixels, 1));
     }
+}
+
+TEST(Dds, DecodesSignedBc6h)
+{
+    // The same random blocks as the unsigned file. Pillow leaves out the sign extension of an
+    // endpoint made from a delta (below 16 bits), so its pixels serve only for the modes without
+    // deltas (30 and 3), the 16-bit mode 15 and the reserved ones.
+    auto rec = DecodeFixture("dds_dx10_bc6h_sf16.dds");
+    TImageRecord pillow;
+    ASSERT_TRUE(DecodePam(ReadFixture("expect_dds_dx10_bc6h_sf16.pam"), pillow));
+    ASSERT_EQ(rec.Width, 64);
+    ASSERT_EQ(rec.Height, 32);
+    EXPECT_EQ(rec.Format, TPixelFormat::Rgb);
+    const auto file = ReadFixture("dds_dx10_bc6h_sf16.dds");
+    const std::uint8_t* blocks = file.data() + 148;
+    int compared = 0;
+    for (int b = 0; b < 128; ++b) {
+        const unsigned mode = (blocks[16 * b] & 3) < 2 ? blocks[16 * b] & 3 : blocks[16 * b] & 31;
+        if (mode != 30 && mode != 3 && mode != 15 && mode != 19 && mode != 31)
+            continue;
+        ++compared;
+        for (int i = 0; i < 16; ++i) {
+            const std::size_t at = std::size_t((b / 16 * 4 + i / 4) * 64 + b % 16 * 4 + i % 4);
+            EXPECT_NEAR(int(rec.Pixels[at] >> 16 & 255), int(pillow.Pixels[at] >> 16 & 255), 1)
+                << b << " " << i;
+            EXPECT_NEAR(int(rec.Pixels[at] >> 8 & 255), int(pillow.Pixels[at] >> 8 & 255), 1)
+                << b << " " << i;
+            EXPECT_NEAR(int(rec.Pixels[at] & 255), int(pillow.Pixels[at] & 255), 1) << b << " " << i;
+        }
+    }
+    EXPECT_EQ(compared, 40);
+
+    // The first block (mode 0) has a blue delta that wraps the endpoint round to a large positive
+    // value while the others stay negative: half floats worked out by hand from the block's bits.
+    std::uint16_t half[16][3];
+    DecodeBc6hBlock(blocks, true, half);
+    const struct {
+        int Pixel;
+        std::uint16_t R, G, B;
+    } want[] = {{0, 0x2578, 0x6566, 0xB4D5},
+                {5, 0x2473, 0x6653, 0x7AAB},
+                {6, 0x26DF, 0x6425, 0xF9B3},
+                {12, 0x2687, 0x6473, 0xD755},
+                {15, 0x2521, 0x65B6, 0x35F0}};
+    for (const auto& w : want) {
+        EXPECT_EQ(half[w.Pixel][0], w.R) << w.Pixel;
+        EXPECT_EQ(half[w.Pixel][1], w.G) << w.Pixel;
+        EXPECT_EQ(half[w.Pixel][2], w.B) << w.Pixel;
+    }
+    // Negative values show as black, those above 1 as full.
+    EXPECT_EQ(rec.Pixels[2] & 255, 0u);
+    EXPECT_EQ(rec.Pixels[64 + 1] & 255, 255u);
 }
 
 TEST(Dds, RejectsTruncatedAndUnsupportedFiles)
