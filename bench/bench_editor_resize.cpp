@@ -161,15 +161,11 @@ void BM_HistoryResize(benchmark::State& state)
 
 class TBenchHost : public TImageCommandsHost {
 public:
-    bool ConfirmDiscard(const QString&) override { return true; }
     QMessageBox::StandardButton ShowMessageDialog(const QString&, QMessageBox::Icon,
                                                   QMessageBox::StandardButtons) override
     {
         return QMessageBox::Ok;
     }
-    void PresentNewImage(bool, const std::string&, bool) override {}
-    void ImageClosed() override {}
-    bool CommandEnabled(TImageCommand) const override { return true; }
     TColor32 CurrentColor() const override { return 0xFFFFFFFFu; }
     void ShowEditorPage() override {}
     QWidget* DialogParent() const override { return nullptr; }
@@ -181,16 +177,18 @@ void BM_CommandResize(benchmark::State& state)
 {
     QTemporaryDir dir;
     TMyIniFile store(false, dir.filePath(QStringLiteral("b.ini")).toStdString());
-    TImageDocument doc;
-    doc.SetBitmap(Source());
+    TImageEditor editor;
+    editor.NewImage(TDiscardReason::NewImage, TNewImage{Source(), false, std::string(), false});
+    const TImageDocument& doc = editor.Document();
     TBenchHost host;
-    TImageCommands commands(doc, store, host);
+    TImageCommands commands(editor, host);
+    commands.LoadSettings(store);
     commands.ResizeDialogExec = [](TForm_Resize& d) {
         d.NewWidth = kHalf;
         d.NewHeight = kHalf;
         return int(QDialog::Accepted);
     };
-    TImageView view(&doc);
+    TImageView view(&editor.Document());
     view.resize(ViewW, ViewH);
     view.show();
     for (int i = 0; i < 100 && !(view.windowHandle() && view.windowHandle()->isExposed()); ++i)

@@ -2,15 +2,15 @@
 // press-and-hold timer, the switch between placeholder and view, and the ending of every new image.
 #include "app/convert_image_page.h"
 #include "app/resource_strings.h"
-#include "codecs/image_file.h"
 #include "controls/my_button.h"
 #include "controls/screen_cursors.h"
 #include "editor/image_view.h"
 #include "resources/embedded_images.h"
 #include "settings/settings_keys.h"
 
-#include <QApplication>
+#include <QAction>
 #include <QCursor>
+#include <QVBoxLayout>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -21,16 +21,19 @@ TConvertImagePage::~TConvertImagePage()
 {
     // The view listens to the document, which as a member goes before the widget's children do.
     delete view_;
+    delete commands_;
 }
 
 void TConvertImagePage::CreateImageView()
 {
-    view_ = new TImageView(&document_, this);
+    view_ = new TImageView(&editor_.Document(), this);
     TBitmap32 horz, vert;
     LoadResourcePng(horz, "scrollbar-horz");
     LoadResourcePng(vert, "scrollbar-vert");
     view_->SetScrollbarBitmaps(horz, vert);
-    SetImageView(view_);
+    view_->hide();
+    layout_->addWidget(view_, 1);
+    commands_->SetView(view_);
     connect(view_, &TImageView::BestFitChanged, this, [this](bool on) { ShowBestFitPressed(on); });
     connect(view_, &TImageView::DragEnded, this, [this] { TraceEditor("released"); });
 }
@@ -49,75 +52,29 @@ void TConvertImagePage::ShowBestFitPressed(bool pressed)
 
 // ---- zoom ----
 
-void TConvertImagePage::ZoomIn(QObject* Sender)
+void TConvertImagePage::ZoomButtonClick(TImageCommand command)
 {
-    if (!Button_ZoomIn->isEnabled())
-        return;
-    // The held press has zoomed already: its closing click adds no step.
-    if (Sender && ZoomRepeated) {
-        ZoomRepeated = false;
+    if (zoomRepeated_) {
+        zoomRepeated_ = false;
         return;
     }
-    view_->ZoomIn();
-}
-
-void TConvertImagePage::ZoomOut(QObject* Sender)
-{
-    if (!Button_ZoomOut->isEnabled())
-        return;
-    if (Sender && ZoomRepeated) {
-        ZoomRepeated = false;
-        return;
-    }
-    view_->ZoomOut();
-}
-
-void TConvertImagePage::ZoomInClick()
-{
-    ZoomIn(Button_ZoomIn);
-}
-
-void TConvertImagePage::ZoomOutClick()
-{
-    ZoomOut(Button_ZoomOut);
-}
-
-void TConvertImagePage::ActualSize()
-{
-    if (Button_ActualSize->isEnabled())
-        view_->ActualSize();
-}
-
-void TConvertImagePage::BestFit()
-{
-    if (Button_BestFit->isEnabled())
-        view_->BestFit();
+    commands_->Action(command)->trigger();
 }
 
 void TConvertImagePage::Timer_ZoomTimer()
 {
     TMyButton* button = zoomTimerButton_;
-    if (button && button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
-        if (button == Button_ZoomIn)
-            ZoomIn();
-        else
-            ZoomOut();
-    }
-    ZoomRepeated = true;
+    if (button && button->rect().contains(button->mapFromGlobal(QCursor::pos())))
+        commands_->Action(button == Button_ZoomIn ? TImageCommand::ZoomIn : TImageCommand::ZoomOut)->trigger();
+    zoomRepeated_ = true;
     timer_Zoom_->setInterval(100);
 }
 
 // ---- new images ----
 
-void TConvertImagePage::PresentNewImage(bool HasAlpha, const std::string& FileName, bool Modified)
+void TConvertImagePage::PresentNewImage()
 {
-    // Undo steps belong to the image they were made on.
-    if (commands_)
-        commands_->History().Clear();
-    document_.SetImageFileName(FileName);
-    document_.SetImageModified(Modified);
-    view_->SetImageHasAlpha(HasAlpha);
-    EnableImageButtons(true);
+    view_->SetImageHasAlpha(editor_.Document().ImageHasAlpha());
     if (view_->IsBestFit()) {
         view_->UpdateResampler();  // the mode fits the new image by itself
     } else if (!store_ || ReadSetting(*store_, settings::BestFitNewImages)) {
@@ -128,33 +85,19 @@ void TConvertImagePage::PresentNewImage(bool HasAlpha, const std::string& FileNa
         view_->UpdateScrollbars();
         view_->UpdateResampler();
     }
-    document_.SetSelectionVisible(false);
     view_->SelectionLayer()->CornersActive = false;
     ShowImageView(true);
     TraceEditor("shown");
 }
 
+void TConvertImagePage::ImageClosed()
+{
+    ShowImageView(false);
+}
+
 bool TConvertImagePage::LoadImageFile(const QString& fileName)
 {
-    if (commands_)
-        return commands_->LoadImageFile(fileName);
-    TLoadedImage loaded;
-    bool ok;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct TRestoreCursor {
-            ~TRestoreCursor() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        ok = huebench::LoadImageFile(fileName.toStdString(), loaded);
-    }
-    if (!ok) {
-        if (ShowError)
-            ShowError(ResourceString("main.str_cannotopenimage", kCannotOpenImage));
-        return false;
-    }
-    document_.SetBitmap(std::move(loaded.Bitmap));
-    PresentNewImage(loaded.HasAlpha, fileName.toStdString(), false);
-    return true;
+    return commands_->LoadImageFile(fileName);
 }
 
 namespace {
@@ -174,16 +117,17 @@ void TConvertImagePage::TraceEditor(const char* what) const
         return;
     const QRect r = view_->ViewImageRect();
     const QPoint origin = view_->mapToGlobal(QPoint(0, 0));
-    const TFloatRect& s = document_.Selection();
+    const TImageDocument& doc = editor_.Document();
+    const TFloatRect& s = doc.Selection();
     const TRect device = view_->Zoom().ViewImageRect();
     std::fprintf(stderr,
                  "editor: %s image=%dx%d alpha=%d scale=%g bestfit=%d view=%d,%d,%dx%d rect=%d,%d,%d,%d "
                  "dpr=%g device=%d,%d,%d,%d selection=%g,%g,%g,%g visible=%d\n",
-                 what, document_.Width(), document_.Height(), int(document_.ImageHasAlpha()),
+                 what, doc.Width(), doc.Height(), int(doc.ImageHasAlpha()),
                  double(view_->Zoom().Factor()), int(view_->IsBestFit()), origin.x(), origin.y(),
                  view_->width(), view_->height(), r.left(), r.top(), r.right() + 1, r.bottom() + 1,
                  view_->DevicePixelRatio(), device.Left, device.Top, device.Right, device.Bottom, s.Left,
-                 s.Top, s.Right, s.Bottom, int(document_.SelectionVisible()));
+                 s.Top, s.Right, s.Bottom, int(doc.SelectionVisible()));
     std::fflush(stderr);
 }
 

@@ -4,10 +4,12 @@
 #include "app/edit_page_widgets.h"
 #include "app/resource_strings.h"
 #include "codecs/formats.h"
+#include "editor/image_view.h"
 #include "controls/my_button.h"
 #include "resources/embedded_images.h"
 #include "settings/settings_keys.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -108,6 +110,14 @@ TConvertImagePage::TConvertImagePage(QWidget* parent) : QWidget(parent)
     timer_Zoom_->setObjectName(QStringLiteral("Timer_Zoom"));
     timer_Zoom_->setInterval(300);
     connect(timer_Zoom_, &QTimer::timeout, this, &TConvertImagePage::Timer_ZoomTimer);
+    // A new image is shown before the commands hear of it (the trace's order).
+    connect(&editor_, &TImageEditor::ImageReplaced, this, &TConvertImagePage::PresentNewImage);
+    connect(&editor_, &TImageEditor::ImageClosed, this, &TConvertImagePage::ImageClosed);
+    commands_ = new TImageCommands(editor_, *this, this);
+    commands_->setObjectName(QStringLiteral("ImageCommands"));
+    connect(commands_, &TImageCommands::HistoryChanged, this, [this] { TraceEditor("history"); });
+    connect(commands_->Action(TImageCommand::Copy), &QAction::triggered, this, &TConvertImagePage::CopyImage);
+    connect(commands_->Action(TImageCommand::Paste), &QAction::triggered, this, &TConvertImagePage::PasteImage);
     CreateControls();
     CreateImageView();
     BuildToolbar();
@@ -155,50 +165,36 @@ void TConvertImagePage::ApplyLanguage()
 void TConvertImagePage::BuildToolbar()
 {
     using S = TMyButtonState;
+    using C = TImageCommand;
     struct TToolButton {
-        TMyButton** Button;
+        C Command;
         const char* Name;
         int Width;
         bool Gap;
         TMyButtonStates State;
         const char* Hint;
         const char* Icon;
-        void (TConvertImagePage::*Click)();  // none yet: the button stays disabled
     };
     const TMyButtonStates first = S::bsGrouped | S::bsFirst;
     const TMyButtonStates last = S::bsGrouped | S::bsLast;
     const TMyButtonStates middle = TMyButtonStates(S::bsGrouped);
     const TToolButton left[] = {
-        {&Button_Open, "Button_Open", 29, false, first, "Open... (Ctrl+O)", "button-open",
-         &TConvertImagePage::OpenImage},
-        {&Button_Save, "Button_Save", 30, false, last, "Save As... (Ctrl+S)", "button-save",
-         &TConvertImagePage::SaveImageAs},
-        {&Button_Copy, "Button_Copy", 29, true, first, "Copy (Ctrl+C)", "button-copy",
-         &TConvertImagePage::CopyImage},
-        {&Button_Paste, "Button_Paste", 30, false, last, "Paste (Ctrl+V)", "button-paste",
-         &TConvertImagePage::PasteImage},
-        {&Button_Crop, "Button_Crop", 29, true, first, "Trim / Crop", "button-crop",
-         &TConvertImagePage::CropOrTrim},
-        {&Button_Resize, "Button_Resize", 30, false, last, "Resize", "button-resize",
-         &TConvertImagePage::ResizeImage},
-        {&Button_Rotate, "Button_Rotate", 29, true, first, "Rotate", "button-rotate",
-         &TConvertImagePage::RotateImage},
-        {&Button_FlipHorz, "Button_FlipHorz", 29, false, middle, "Flip Horizontally", "button-flip-horz",
-         &TConvertImagePage::FlipImageHorz},
-        {&Button_FlipVert, "Button_FlipVert", 30, false, last, "Flip Vertically", "button-flip-vert",
-         &TConvertImagePage::FlipImageVert},
-        {&Button_Close, "Button_Close", 30, true, 0, "Close", "button-close-image",
-         &TConvertImagePage::CloseImage},
+        {C::Open, "Button_Open", 29, false, first, "Open... (Ctrl+O)", "button-open"},
+        {C::Save, "Button_Save", 30, false, last, "Save As... (Ctrl+S)", "button-save"},
+        {C::Copy, "Button_Copy", 29, true, first, "Copy (Ctrl+C)", "button-copy"},
+        {C::Paste, "Button_Paste", 30, false, last, "Paste (Ctrl+V)", "button-paste"},
+        {C::Crop, "Button_Crop", 29, true, first, "Trim / Crop", "button-crop"},
+        {C::Resize, "Button_Resize", 30, false, last, "Resize", "button-resize"},
+        {C::Rotate, "Button_Rotate", 29, true, first, "Rotate", "button-rotate"},
+        {C::FlipHorz, "Button_FlipHorz", 29, false, middle, "Flip Horizontally", "button-flip-horz"},
+        {C::FlipVert, "Button_FlipVert", 30, false, last, "Flip Vertically", "button-flip-vert"},
+        {C::Close, "Button_Close", 30, true, 0, "Close", "button-close-image"},
     };
     const TToolButton right[] = {
-        {&Button_ZoomIn, "Button_ZoomIn", 29, false, first, "Zoom In (Num +)", "button-zoom-in",
-         &TConvertImagePage::ZoomInClick},
-        {&Button_ZoomOut, "Button_ZoomOut", 29, false, middle, "Zoom Out (Num -)", "button-zoom-out",
-         &TConvertImagePage::ZoomOutClick},
-        {&Button_ActualSize, "Button_ActualSize", 29, false, middle, "Actual Size (Num /)",
-         "button-actual-size", &TConvertImagePage::ActualSize},
-        {&Button_BestFit, "Button_BestFit", 30, false, last, "Best Fit (Num *)", "button-best-fit",
-         &TConvertImagePage::BestFit},
+        {C::ZoomIn, "Button_ZoomIn", 29, false, first, "Zoom In (Num +)", "button-zoom-in"},
+        {C::ZoomOut, "Button_ZoomOut", 29, false, middle, "Zoom Out (Num -)", "button-zoom-out"},
+        {C::ActualSize, "Button_ActualSize", 29, false, middle, "Actual Size (Num /)", "button-actual-size"},
+        {C::BestFit, "Button_BestFit", 30, false, last, "Best Fit (Num *)", "button-best-fit"},
     };
 
     auto* row = static_cast<QHBoxLayout*>(Panel_Buttons->layout());
@@ -215,11 +211,17 @@ void TConvertImagePage::BuildToolbar()
         button->SetIcon(icon);
         button->SetState(b.State);
         button->setFixedSize(b.Width, 26);
-        if (const auto click = b.Click)
-            button->OnClick = [this, click](QObject*) { (this->*click)(); };
-        button->setEnabled(false);
+        QAction* action = commands_->Action(b.Command);
+        const C command = b.Command;
+        if (command == C::ZoomIn || command == C::ZoomOut)
+            button->OnClick = [this, command](QObject*) { ZoomButtonClick(command); };
+        else
+            button->OnClick = [action](QObject*) { action->trigger(); };
+        // The button is enabled exactly while its action is.
+        button->setEnabled(action->isEnabled());
+        connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
         row->addWidget(button);
-        *b.Button = button;
+        return button;
     };
     for (const TToolButton& b : left)
         make(b);
@@ -228,10 +230,10 @@ void TConvertImagePage::BuildToolbar()
     pickPreview_->setObjectName(QStringLiteral("PickPreview"));
     pickPreview_->hide();
     row->addWidget(pickPreview_);
-    for (const TToolButton& b : right)
-        make(b);
-    // Open is the one button that needs no image: enabled whenever it has a handler.
-    Button_Open->setEnabled(bool(Button_Open->OnClick));
+    Button_ZoomIn = make(right[0]);
+    Button_ZoomOut = make(right[1]);
+    make(right[2]);
+    Button_BestFit = make(right[3]);
 
     for (TMyButton* zoom : {Button_ZoomIn, Button_ZoomOut}) {
         zoom->OnMouseDown = [this](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
@@ -243,12 +245,10 @@ void TConvertImagePage::BuildToolbar()
     }
 }
 
-void TConvertImagePage::LoadSettings(const TMyIniFile& store)
+void TConvertImagePage::LoadSettings(TMyIniFile& store)
 {
     store_ = &store;
-    saveFormat_ = ReadSetting(store, settings::SaveImageFormat);
-    jpegQuality_ = ReadSetting(store, settings::JpegQuality);
-    jpegProgressive_ = ReadSetting(store, settings::JpegProgressive);
+    commands_->LoadSettings(store);
 }
 
 TMyButton* TConvertImagePage::ZoomTimerButton() const
@@ -256,34 +256,21 @@ TMyButton* TConvertImagePage::ZoomTimerButton() const
     return zoomTimerButton_;
 }
 
-void TConvertImagePage::EnableImageButtons(bool Enabled)
+QWidget* TConvertImagePage::ImageView() const
 {
-    for (TMyButton* b :
-         {Button_Save, Button_Copy, Button_Crop, Button_Resize, Button_Rotate, Button_FlipHorz,
-          Button_FlipVert, Button_Close, Button_ZoomIn, Button_ZoomOut, Button_ActualSize, Button_BestFit})
-        b->setEnabled(Enabled);
-}
-
-void TConvertImagePage::SetImageView(QWidget* view)
-{
-    imageView_ = view;
-    view->setParent(this);
-    view->hide();
-    layout_->addWidget(view, 1);
+    return view_;
 }
 
 void TConvertImagePage::ShowImageView(bool shown)
 {
-    if (imageView_)
-        imageView_->setVisible(shown);
-    PaintBox_ImgEmpty->setVisible(!shown || !imageView_);
+    view_->setVisible(shown);
+    PaintBox_ImgEmpty->setVisible(!shown);
 }
 
 void TConvertImagePage::PaintBox_ImgEmptyDblClick()
 {
     // Opens an image exactly as the Open button does.
-    if (Button_Open->isEnabled() && Button_Open->OnClick)
-        Button_Open->OnClick(Button_Open);
+    commands_->Action(TImageCommand::Open)->trigger();
 }
 
 // ---- zoom buttons: press and hold ----
@@ -295,7 +282,7 @@ void TConvertImagePage::ZoomButtonMouseDown(QObject* Sender, Qt::MouseButton But
     timer_Zoom_->setInterval(300);
     zoomTimerButton_ = qobject_cast<TMyButton*>(Sender);
     // A press released off its button made no click to clear the flag; a new press starts afresh.
-    ZoomRepeated = false;
+    zoomRepeated_ = false;
     timer_Zoom_->start();
 }
 

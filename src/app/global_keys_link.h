@@ -5,8 +5,6 @@
 #include "imaging/bitmap32.h"
 #include "system/global_keys.h"
 
-#include <functional>
-
 namespace huebench {
 
 class TForm_Main;
@@ -15,15 +13,11 @@ class TGlobalKeysLink : public TGlobalKeysHost {
 public:
     explicit TGlobalKeysLink(TForm_Main& form) : form_(form) {}
 
-    // Where a screenshot goes: the editor's PresentNewImage (new, unsaved, with its transparency flag).
-    std::function<void(TBitmap32 image, bool hasAlpha)> PresentNewImage;
-
     bool IsMainWindowActive() override;
     bool ParseColorText(const QString& text) override;
     void ShowSelectColorPage() override;
     bool IsImageModified() override;
-    bool ConfirmReplaceWithScreenshot() override;
-    void PresentScreenshot(TBitmap32 image, bool hasAlpha) override;
+    bool PresentScreenshot(TBitmap32 image, bool hasAlpha) override;
     void ShowConvertImagePage() override;
     void ReportCaptureError(const QString& text) override;
 

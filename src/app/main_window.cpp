@@ -21,8 +21,8 @@
 #include "settings/translation.h"
 #include "system/clip_mon.h"
 #include "system/global_keys.h"
+#include "system/screen_grabber.h"
 
-#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -154,9 +154,6 @@ void TForm_Main::ConnectPages()
     pipette.SetTabStrip(tabStrip_);
     pipette.SetPreview(page_EditImage_->PickPreview());
     page_EditImage_->SetCursors(cursors_);
-    page_EditImage_->ShowError = [this](const QString& text) {
-        ShowMessageDialog(text, QMessageBox::Critical, QMessageBox::Ok);
-    };
     page_EditImage_->OnShowMessageDialog = [this](const QString& text, QMessageBox::Icon type,
                                                   QMessageBox::StandardButtons buttons) {
         return ShowMessageDialog(text, type, buttons);
@@ -164,38 +161,13 @@ void TForm_Main::ConnectPages()
     // A transparent image saved without alpha is composed over the color being edited.
     page_EditImage_->OnCurrentColor = [this] { return page_SelectColor_->ColorDrawer().GetColor(); };
     page_EditImage_->OnShowEditorPage = [this] { tabStrip_->SetActiveTabIndex(1); };
-    EditorKeys.Open = [this] { page_EditImage_->OpenImage(); };
-    EditorKeys.Save = [this] { page_EditImage_->SaveImageAs(); };
-    EditorKeys.Undo = [this] { page_EditImage_->Undo(); };
-    EditorKeys.Redo = [this] { page_EditImage_->Redo(); };
+    // The editor's one question, asked over the Convert Image page.
+    page_EditImage_->Editor().SetQuestion([this](const QString& msg) { return AskDiscardChanges(msg); });
     pipette.ImageViewport = [this]() -> QWidget* {
         if (notebook_->currentWidget() != page_EditImage_)
             return nullptr;
-        QWidget* view = page_EditImage_->ImageView();
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(view))
-            return area->viewport();
-        return view;
+        return page_EditImage_->View();
     };
-
-    // The Convert Image page's keys: the view's own handling, and the toolbar's commands, which
-    // check their buttons.
-    if (TImageView* view = page_EditImage_->View()) {
-        EditorKeys.DrawingSelection = [view] { return view->DrawingSelection; };
-        EditorKeys.OtherDrag = [view] {
-            return view->DraggingHorzThumb || view->DraggingVertThumb || view->Panning;
-        };
-        EditorKeys.CancelSelection = [view] { view->CancelSelectionDrag(); };
-        EditorKeys.CtrlDown = [view] { view->CtrlKeyDown(); };
-        EditorKeys.CtrlUp = [view] { view->CtrlKeyUp(); };
-        EditorKeys.Scroll = [view](int dx, int dy) { view->ScrollByKey(dx, dy); };
-        EditorKeys.SelectAll = [view] { view->SelectAll(); };
-    }
-    EditorKeys.ZoomIn = [this] { page_EditImage_->ZoomIn(); };
-    EditorKeys.ZoomOut = [this] { page_EditImage_->ZoomOut(); };
-    EditorKeys.ActualSize = [this] { page_EditImage_->ActualSize(); };
-    EditorKeys.BestFit = [this] { page_EditImage_->BestFit(); };
-    EditorKeys.Copy = [this] { page_EditImage_->CopyImage(); };
-    EditorKeys.Paste = [this] { page_EditImage_->PasteImage(); };
 
     page_Settings_->OnStayOnTopChange = [this](bool on) { SetStayOnTop(on); };
     page_Settings_->OnColorInUpperCaseChange = [this](bool upper) {
@@ -211,22 +183,17 @@ void TForm_Main::ConnectPages()
 void TForm_Main::CreateGlobalKeys()
 {
     globalKeysLink_ = std::make_unique<TGlobalKeysLink>(*this);
-    // A screenshot is a new, unsaved image in the editor.
-    globalKeysLink_->PresentNewImage = [this](TBitmap32 image, bool hasAlpha) {
-        page_EditImage_->Document().SetBitmap(std::move(image));
-        page_EditImage_->PresentNewImage(hasAlpha, std::string(), true);
-    };
-    globalKeyHook_ = new TGlobalKeys(platform_.KeySource(), platform_.ScreenSource(), *globalKeysLink_, this);
+    // Screenshots and the still screen of a pick come from the backend's grabber.
+    grabber_ = MakeScreenGrabber(platform_);
+    grabber_->setObjectName(QStringLiteral("ScreenGrabber"));
+    globalKeyHook_ = new TGlobalKeys(platform_.KeySource(), *grabber_, *globalKeysLink_, this);
     globalKeyHook_->setObjectName(QStringLiteral("GlobalKeyHook"));
     page_Settings_->OnHookOptionsChange = [this] { ApplyHookOptions(); };
     clipboardMonitor_ = new TClipboardMonitor(nullptr, this);
     clipboardMonitor_->setObjectName(QStringLiteral("ClipboardMonitor"));
     clipboardMonitor_->OnChange = [this] { page_EditImage_->UpdatePasteButton(); };
     page_EditImage_->UpdatePasteButton();
-    page_EditImage_->ConfirmDiscardChanges = [this](const QString& msg) {
-        return ConfirmDiscardChanges(msg);
-    };
-    ConnectPortal();
+    ConnectGrabber();
 }
 
 void TForm_Main::ApplyHookOptions()
@@ -351,7 +318,7 @@ void TForm_Main::closeEvent(QCloseEvent* event)
         return;
     }
     // Nothing could bring a hidden window back: closing ends the program, after the usual question.
-    if (ConfirmDiscardChanges(ResourceString("main.str_imagechanged_exit"))) {
+    if (page_EditImage_->Editor().ConfirmDiscard(TDiscardReason::Exit)) {
         exitRequested_ = true;
         event->accept();
         emit ExitConfirmed();
@@ -370,7 +337,7 @@ void TForm_Main::MenuItem_ShowClick()
 
 void TForm_Main::MenuItem_ExitClick()
 {
-    if (!ConfirmDiscardChanges(ResourceString("main.str_imagechanged_exit")))
+    if (!page_EditImage_->Editor().ConfirmDiscard(TDiscardReason::Exit))
         return;
     // A session end that was cancelled left a copy the user has now chosen to drop.
     if (recoveryWritten_)
@@ -445,9 +412,8 @@ void TForm_Main::OfferRecoveredImage()
         return;
     }
     // A new, unsaved image: it has no file, and closing it asks first.
-    page_EditImage_->Document().SetImageHasAlpha(image.HasAlpha);
-    page_EditImage_->Document().SetBitmap(std::move(image.Bitmap));
-    page_EditImage_->PresentNewImage(image.HasAlpha, std::string(), true);
+    page_EditImage_->Editor().NewImage(TDiscardReason::NewImage,
+                                       TNewImage{std::move(image.Bitmap), image.HasAlpha, std::string(), true});
 }
 
 void TForm_Main::ActivateMainWindow()
@@ -496,18 +462,16 @@ void TForm_Main::dropEvent(QDropEvent* event)
     if (files.isEmpty())
         return;
     event->acceptProposedAction();
-    page_EditImage_->FormDropFiles(files);
+    page_EditImage_->Commands()->FormDropFiles(files);
 }
 
 bool TForm_Main::IsImageModified() const
 {
-    return page_EditImage_ && page_EditImage_->Document().ImageModified();
+    return page_EditImage_ && page_EditImage_->Editor().IsModified();
 }
 
-bool TForm_Main::ConfirmDiscardChanges(const QString& Msg)
+bool TForm_Main::AskDiscardChanges(const QString& Msg)
 {
-    if (!IsImageModified())
-        return true;
     tabStrip_->SetActiveTabIndex(1);
     ActivateMainWindow();
     return ShowMessageDialog(Msg, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No) ==

@@ -3,6 +3,7 @@
 // with the pages, the tray icon and its menu, the settings store and the program's message dialog,
 // and runs the start-up order, the command line, close and exit, and the translation file.
 #include "controls/screen_cursors.h"
+#include "imaging/bitmap32.h"
 #include "system/instance_channel.h"
 
 #include <QMainWindow>
@@ -32,7 +33,7 @@ class TSelectColorPage;
 class TSettingsPage;
 class TSystemColors;
 class TTranslation;
-struct TPortalResult;
+class TScreenGrabber;
 
 class TForm_Main : public QMainWindow {
     Q_OBJECT
@@ -57,8 +58,8 @@ public:
     void OpenInstanceFile(const QString& path, bool hidden);
     QMessageBox::StandardButton ShowMessageDialog(const QString& Msg, QMessageBox::Icon DlgType,
                                                   QMessageBox::StandardButtons Buttons);
-    // True means go ahead (nothing unsaved, or the user agreed to lose it).
-    bool ConfirmDiscardChanges(const QString& Msg);
+    // Whether the edited image has unsaved changes.
+    bool IsImageModified() const;
     // Runs a message dialog modally and returns its answer; tests replace it to answer for the user.
     std::function<QMessageBox::StandardButton(TMessageDialog&)> MessageDialogExec;
 
@@ -111,17 +112,6 @@ public:
     void FormKeyDown(int& Key, Qt::KeyboardModifiers Shift);
     void FormKeyUp(int& Key, Qt::KeyboardModifiers Shift);
 
-    // What the keys ask of the Convert Image page's image editor. Each command checks its toolbar
-    // button itself, so a key does nothing while its button is disabled. Unset entries do nothing.
-    struct TEditorKeys {
-        std::function<bool()> DrawingSelection;  // a selection rectangle is being drawn
-        std::function<bool()> OtherDrag;         // a scroll bar thumb is dragged or the image panned
-        std::function<void()> CancelSelection, CtrlDown, CtrlUp;
-        std::function<void(int, int)> Scroll;
-        std::function<void()> ZoomIn, ZoomOut, ActualSize, BestFit, SelectAll, Copy, Open, Save, Paste;
-        std::function<void()> Undo, Redo;
-    } EditorKeys;
-
 signals:
     // "Exit" went through: the window closed for real and the program should end.
     void ExitConfirmed();
@@ -131,12 +121,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // Whether the edited image has unsaved changes; the image editor answers this.
-    virtual bool IsImageModified() const;
 
 private:
     void FormCreate();
     void FormDestroy();
+    // The editor's unsaved-changes question over the Convert Image page; true means go ahead.
+    bool AskDiscardChanges(const QString& Msg);
 
     // Creation steps, in their order.
     void CreatePages();
@@ -146,7 +136,7 @@ private:
     void CreateGlobalKeys();
     void InstallKeyPreview();
     void ApplyHookOptions();
-    void ConnectPortal();
+    void ConnectGrabber();
     void CreateTray();
     void ShowTray();
     void ReadSettings();
@@ -155,12 +145,12 @@ private:
     void LoadLanguageStrings();
     void ProcessCommandLine();
     void SetStayOnTop(bool on);
-    void PortalFinished(const TPortalResult& result, bool pick);
     void WritePosition();
     // Writes an unsaved image to the recovery file; true when there was one and it was written.
     bool KeepUnsavedImage();
     // A pick over a frozen screen: the screenshot asked for when it started has come (or not).
-    void FrozenScreenshotArrived(const TPortalResult& result);
+    void FrozenScreenshotArrived(const TBitmap32& image);
+    void FrozenScreenshotFailed(const QString& problem);
 
     TPlatform& platform_;
     std::unique_ptr<TSystemColors> systemColors_;
@@ -176,14 +166,13 @@ private:
     bool startHidden_ = false;
     QString commandLineFile_;
 
+    std::unique_ptr<TScreenGrabber> grabber_;
     std::unique_ptr<TGlobalKeysLink> globalKeysLink_;
     TGlobalKeys* globalKeyHook_ = nullptr;
     TClipboardMonitor* clipboardMonitor_ = nullptr;
 
     TMyTabs* tabStrip_ = nullptr;
     QStackedWidget* notebook_ = nullptr;
-    // The portal's screenshot on its way is for a pick, not for the editor.
-    bool frozenRequest_ = false;
     QPointer<TFrozenScreen> frozenScreen_;
     TSelectColorPage* page_SelectColor_ = nullptr;
     TConvertImagePage* page_EditImage_ = nullptr;

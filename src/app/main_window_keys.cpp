@@ -6,12 +6,15 @@
 #include "app/select_color_page.h"
 #include "app/window_keys.h"
 #include "controls/my_tabs.h"
+#include "editor/image_view.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
+#include <optional>
 
 namespace huebench {
 
@@ -83,10 +86,33 @@ bool IsNumberField(const QWidget* w)
     return qobject_cast<const QLineEdit*>(w) && names.contains(w->objectName());
 }
 
-void Call(const std::function<void()>& f)
+// The key commands that are the editor's commands.
+std::optional<TImageCommand> EditorCommand(TKeyCommand command)
 {
-    if (f)
-        f();
+    switch (command) {
+    case TKeyCommand::ActualSize:
+        return TImageCommand::ActualSize;
+    case TKeyCommand::BestFit:
+        return TImageCommand::BestFit;
+    case TKeyCommand::ZoomIn:
+        return TImageCommand::ZoomIn;
+    case TKeyCommand::ZoomOut:
+        return TImageCommand::ZoomOut;
+    case TKeyCommand::Copy:
+        return TImageCommand::Copy;
+    case TKeyCommand::Open:
+        return TImageCommand::Open;
+    case TKeyCommand::Save:
+        return TImageCommand::Save;
+    case TKeyCommand::Paste:
+        return TImageCommand::Paste;
+    case TKeyCommand::Undo:
+        return TImageCommand::Undo;
+    case TKeyCommand::Redo:
+        return TImageCommand::Redo;
+    default:
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -101,74 +127,49 @@ void TForm_Main::InstallKeyPreview()
 void TForm_Main::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     QWidget* focus = QApplication::focusWidget();
+    TImageView* view = page_EditImage_->View();
     TWindowKeyState state;
     state.Picking = page_SelectColor_->Pipette().IsPicking();
     state.FocusHasOwnKeys = focus && focus->window() == this && IsNumberField(focus);
-    state.DrawingSelection = EditorKeys.DrawingSelection && EditorKeys.DrawingSelection();
-    state.OtherDrag = EditorKeys.OtherDrag && EditorKeys.OtherDrag();
+    state.DrawingSelection = view->ToolDragging();
+    state.OtherDrag = view->DraggingOther();
     state.EditPage = notebook_->currentWidget() == page_EditImage_;
     const TKeyDecision d = DecideKeyDown(TVirtualKey(Key), Shift, state);
-    switch (d.Command) {
-    case TKeyCommand::None:
-        break;
-    case TKeyCommand::CancelPick:
-        page_SelectColor_->Pipette().CancelPick();
-        break;
-    case TKeyCommand::FieldKey:
-        page_SelectColor_->Edit_KeyDown(static_cast<QLineEdit*>(focus), Qt::Key_Escape);
-        break;
-    case TKeyCommand::CancelSelection:
-        Call(EditorKeys.CancelSelection);
-        break;
-    case TKeyCommand::HideWindow:
-        close();
-        break;
-    case TKeyCommand::NextTab:
-        tabStrip_->SelectNextTab();
-        break;
-    case TKeyCommand::PreviousTab:
-        tabStrip_->SelectPreviousTab();
-        break;
-    case TKeyCommand::PanMode:
-        Call(EditorKeys.CtrlDown);
-        break;
-    case TKeyCommand::Scroll:
-        if (EditorKeys.Scroll)
-            EditorKeys.Scroll(d.Dx, d.Dy);
-        break;
-    case TKeyCommand::ActualSize:
-        Call(EditorKeys.ActualSize);
-        break;
-    case TKeyCommand::BestFit:
-        Call(EditorKeys.BestFit);
-        break;
-    case TKeyCommand::ZoomIn:
-        Call(EditorKeys.ZoomIn);
-        break;
-    case TKeyCommand::ZoomOut:
-        Call(EditorKeys.ZoomOut);
-        break;
-    case TKeyCommand::SelectAll:
-        Call(EditorKeys.SelectAll);
-        break;
-    case TKeyCommand::Copy:
-        Call(EditorKeys.Copy);
-        break;
-    case TKeyCommand::Open:
-        Call(EditorKeys.Open);
-        break;
-    case TKeyCommand::Save:
-        Call(EditorKeys.Save);
-        break;
-    case TKeyCommand::Paste:
-        Call(EditorKeys.Paste);
-        break;
-    case TKeyCommand::Undo:
-        Call(EditorKeys.Undo);
-        break;
-    case TKeyCommand::Redo:
-        Call(EditorKeys.Redo);
-        break;
+    if (const auto command = EditorCommand(d.Command)) {
+        // A disabled action does not run.
+        page_EditImage_->Action(*command)->trigger();
+    } else {
+        switch (d.Command) {
+        case TKeyCommand::CancelPick:
+            page_SelectColor_->Pipette().CancelPick();
+            break;
+        case TKeyCommand::FieldKey:
+            page_SelectColor_->Edit_KeyDown(static_cast<QLineEdit*>(focus), Qt::Key_Escape);
+            break;
+        case TKeyCommand::CancelSelection:
+            view->CancelToolDrag();
+            break;
+        case TKeyCommand::HideWindow:
+            close();
+            break;
+        case TKeyCommand::NextTab:
+            tabStrip_->SelectNextTab();
+            break;
+        case TKeyCommand::PreviousTab:
+            tabStrip_->SelectPreviousTab();
+            break;
+        case TKeyCommand::PanMode:
+            view->CtrlKeyDown();
+            break;
+        case TKeyCommand::Scroll:
+            view->ScrollByKey(d.Dx, d.Dy);
+            break;
+        case TKeyCommand::SelectAll:
+            view->SelectAll();
+            break;
+        default:
+            break;
+        }
     }
     if (d.Consumed)
         Key = 0;
@@ -178,7 +179,7 @@ void TForm_Main::FormKeyUp(int& Key, Qt::KeyboardModifiers)
 {
     // Every page: the pan mode ends wherever Ctrl is released in the window.
     if (Key == int(VK_CONTROL))
-        Call(EditorKeys.CtrlUp);
+        page_EditImage_->View()->CtrlKeyUp();
 }
 
 }  // namespace huebench

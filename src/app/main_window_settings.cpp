@@ -35,7 +35,6 @@ void TForm_Main::ReadSettings()
     page_SelectColor_->Pipette().SetShowMagnifier(page_Settings_->ShowMagnifier());
     PlaceWindow();
     page_EditImage_->LoadSettings(*settingsStore_);
-    page_EditImage_->CreateCommands(*settingsStore_);
     languageFile_ = page_Settings_->StoredLanguage();
 }
 

@@ -18,7 +18,7 @@ TVirtualKey VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers, quint32
 struct TWindowKeyState {
     bool Picking = false;           // a color is being picked from the screen
     bool FocusHasOwnKeys = false;   // the focused control takes Escape itself (a number field)
-    bool DrawingSelection = false;  // a selection rectangle is being drawn in the image view
+    bool DrawingSelection = false;  // the image view's tool is dragging (a selection being drawn)
     bool OtherDrag = false;         // a scroll bar thumb is dragged or the image panned
     bool EditPage = false;          // the Convert Image page is shown
 };
@@ -27,7 +27,7 @@ enum class TKeyCommand {
     None,
     CancelPick,
     FieldKey,         // hand the key to the focused control's own handler
-    CancelSelection,  // restore the selection as it was before the drag
+    CancelSelection,  // end the view tool's drag as if it had not begun
     HideWindow,
     NextTab,
     PreviousTab,

@@ -21,16 +21,34 @@ bool TEditHistory::Apply(TImageDocument& document, const TEditOperation& op)
         document.SwapBitmap(result);
         step.Pixels = std::move(result);  // now the pixels before the step
     }
+    Keep(std::move(step));
+    return true;
+}
+
+void TEditHistory::Push(TImageDocument& document, std::unique_ptr<TUndoStep> custom)
+{
+    TStep step;
+    step.Selection = document.Selection();
+    step.SelectionVisible = document.SelectionVisible();
+    step.HasAlpha = document.ImageHasAlpha();
+    custom->Do(document);
+    step.Custom = std::move(custom);
+    Keep(std::move(step));
+}
+
+void TEditHistory::Keep(TStep step)
+{
     // The steps that could be redone are gone for good.
     while (steps_.size() > done_) {
         bytes_ -= BytesOf(steps_.back());
         steps_.pop_back();
     }
+    step.Before = state_;
+    step.After = state_ = ++lastState_;
     bytes_ += BytesOf(step);
     steps_.push_back(std::move(step));
     done_ = steps_.size();
     Trim();
-    return true;
 }
 
 void TEditHistory::Exchange(TImageDocument& document, TStep& step, bool undo)
@@ -38,7 +56,12 @@ void TEditHistory::Exchange(TImageDocument& document, TStep& step, bool undo)
     const TFloatRect selection = document.Selection();
     const bool visible = document.SelectionVisible();
     const bool hasAlpha = document.ImageHasAlpha();
-    if (IsReversibleEdit(step.Op.Kind)) {
+    if (step.Custom) {
+        if (undo)
+            step.Custom->Undo(document);
+        else
+            step.Custom->Do(document);
+    } else if (IsReversibleEdit(step.Op.Kind)) {
         if (undo)
             RevertEdit(document.MutableBitmap(), step.Op);
         else
@@ -53,6 +76,7 @@ void TEditHistory::Exchange(TImageDocument& document, TStep& step, bool undo)
     document.SetImageHasAlpha(step.HasAlpha);
     document.SetSelection(step.Selection);
     document.SetSelectionVisible(step.SelectionVisible);
+    state_ = undo ? step.Before : step.After;
     step.Selection = selection;
     step.SelectionVisible = visible;
     step.HasAlpha = hasAlpha;
@@ -81,6 +105,7 @@ void TEditHistory::Clear()
     steps_.clear();
     done_ = 0;
     bytes_ = 0;
+    state_ = ++lastState_;
 }
 
 void TEditHistory::Trim()

@@ -5,11 +5,14 @@
 #include "editor/dlg_quality.h"
 #include "editor/dlg_resize.h"
 #include "editor/dlg_trim.h"
+#include "editor/hourglass.h"
 #include "editor/image_file_job.h"
+#include "editor/image_view.h"
 #include "editor/save_rules.h"
 #include "l10n/resource_strings.h"
 #include "settings/settings_keys.h"
 
+#include <QAction>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -24,15 +27,6 @@
 namespace huebench {
 
 namespace {
-
-// The hourglass for as long as it lives, whatever ends the work.
-class THourglass {
-public:
-    THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourglass() { QApplication::restoreOverrideCursor(); }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-};
 
 // "Name (*.a;*.b)|*.a;*.b|..." as the file dialog's filters; its patterns are separated by blanks.
 QStringList DialogFilters(const std::string& filter)
@@ -67,22 +61,126 @@ int RunDialog(const std::function<int(QFileDialog&)>& exec, QFileDialog& dialog)
 
 }  // namespace
 
-TImageCommands::TImageCommands(TImageDocument& document, TMyIniFile& store, TImageCommandsHost& host,
-                               QObject* parent)
-    : QObject(parent), document_(document), store_(store), host_(host)
+TImageCommands::TImageCommands(TImageEditor& editor, TImageCommandsHost& host, QObject* parent)
+    : QObject(parent), editor_(editor), document_(editor.Document()), host_(host)
 {
+    CreateActions();
+    connect(&editor_, &TImageEditor::StateChanged, this, &TImageCommands::UpdateActions);
+    // A new image starts a new history.
+    connect(&editor_, &TImageEditor::ImageReplaced, this, &TImageCommands::HistoryChanged);
 }
 
 TImageCommands::~TImageCommands() = default;
 
-void TImageCommands::LoadSettings()
+void TImageCommands::CreateActions()
 {
-    saveFormatIndex_ = ReadSetting(store_, settings::SaveImageFormat);
-    jpegQuality_ = std::clamp(ReadSetting(store_, settings::JpegQuality), 1, 100);
-    jpegProgressive_ = ReadSetting(store_, settings::JpegProgressive) != 0;
-    webpQuality_ = std::clamp(ReadSetting(store_, settings::WebpQuality), 1, 100);
-    webpLossless_ = ReadSetting(store_, settings::WebpLossless);
-    avifQuality_ = std::clamp(ReadSetting(store_, settings::AvifQuality), 1, 100);
+    // The shortcuts are shown, not installed: the window decides its keys by their meaning on the
+    // user's layout and triggers the actions itself.
+    struct TActionDef {
+        TImageCommand Command;
+        const char* Name;
+        const char* Text;
+        QList<QKeySequence> Keys;
+        void (TImageCommands::*Run)();
+    };
+    using K = QKeySequence;
+    const TActionDef defs[] = {
+        {TImageCommand::Open, "Open", "Open...", {K(Qt::CTRL | Qt::Key_O)}, &TImageCommands::OpenImage},
+        {TImageCommand::Save, "Save", "Save As...", {K(Qt::CTRL | Qt::Key_S)}, &TImageCommands::SaveImageAs},
+        {TImageCommand::Copy, "Copy", "Copy", {K(Qt::CTRL | Qt::Key_C)}, nullptr},
+        {TImageCommand::Paste, "Paste", "Paste", {K(Qt::CTRL | Qt::Key_V)}, nullptr},
+        {TImageCommand::Crop, "Crop", "Trim / Crop", {}, &TImageCommands::CropOrTrim},
+        {TImageCommand::Resize, "Resize", "Resize", {}, &TImageCommands::ResizeImage},
+        {TImageCommand::Rotate, "Rotate", "Rotate", {}, &TImageCommands::RotateImage},
+        {TImageCommand::FlipHorz, "FlipHorz", "Flip Horizontally", {}, &TImageCommands::FlipImageHorz},
+        {TImageCommand::FlipVert, "FlipVert", "Flip Vertically", {}, &TImageCommands::FlipImageVert},
+        {TImageCommand::Close, "Close", "Close", {}, &TImageCommands::CloseImage},
+        {TImageCommand::Undo, "Undo", "Undo", {K(Qt::CTRL | Qt::Key_Z)}, &TImageCommands::Undo},
+        {TImageCommand::Redo,
+         "Redo",
+         "Redo",
+         {K(Qt::CTRL | Qt::Key_Y), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+         &TImageCommands::Redo},
+        {TImageCommand::ZoomIn, "ZoomIn", "Zoom In", {K(Qt::KeypadModifier | Qt::Key_Plus), K(Qt::Key_Equal)}, nullptr},
+        {TImageCommand::ZoomOut, "ZoomOut", "Zoom Out", {K(Qt::KeypadModifier | Qt::Key_Minus), K(Qt::Key_Minus)},
+         nullptr},
+        {TImageCommand::ActualSize,
+         "ActualSize",
+         "Actual Size",
+         {K(Qt::KeypadModifier | Qt::Key_Slash), K(Qt::Key_Slash), K(Qt::CTRL | Qt::ALT | Qt::Key_0)},
+         nullptr},
+        {TImageCommand::BestFit,
+         "BestFit",
+         "Best Fit",
+         {K(Qt::KeypadModifier | Qt::Key_Asterisk), K(Qt::Key_Asterisk), K(Qt::CTRL | Qt::Key_0)},
+         nullptr},
+    };
+    for (const TActionDef& d : defs) {
+        auto* action = new QAction(QString::fromLatin1(d.Text), this);
+        action->setObjectName(QStringLiteral("Action_") + QLatin1String(d.Name));
+        action->setShortcuts(d.Keys);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        if (const auto run = d.Run)
+            connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
+        actions_[std::size_t(d.Command)] = action;
+    }
+    // The zoom commands act on the view; each returns whether anything changed.
+    const std::pair<TImageCommand, bool (TImageView::*)()> zooms[] = {
+        {TImageCommand::ZoomIn, &TImageView::ZoomIn},
+        {TImageCommand::ZoomOut, &TImageView::ZoomOut},
+        {TImageCommand::ActualSize, &TImageView::ActualSize},
+        {TImageCommand::BestFit, &TImageView::BestFit},
+    };
+    for (const auto& [command, zoom] : zooms)
+        connect(Action(command), &QAction::triggered, this, [this, zoom = zoom] {
+            if (view_ && !editor_.Empty())
+                (view_->*zoom)();
+        });
+    UpdateActions();
+}
+
+bool TImageCommands::CommandEnabled(TImageCommand command) const
+{
+    switch (command) {
+    case TImageCommand::Open:
+        return true;
+    case TImageCommand::Paste:
+        return pasteAvailable_;
+    case TImageCommand::Undo:
+        return editor_.CanUndo();
+    case TImageCommand::Redo:
+        return editor_.CanRedo();
+    case TImageCommand::Save:
+    case TImageCommand::Crop:
+    case TImageCommand::Resize:
+        return store_ && !editor_.Empty();
+    default:
+        return !editor_.Empty();
+    }
+}
+
+void TImageCommands::SetPasteAvailable(bool available)
+{
+    pasteAvailable_ = available;
+    Action(TImageCommand::Paste)->setEnabled(available);
+}
+
+void TImageCommands::UpdateActions()
+{
+    for (int i = 0; i < kImageCommandCount; ++i)
+        actions_[std::size_t(i)]->setEnabled(CommandEnabled(TImageCommand(i)));
+}
+
+void TImageCommands::LoadSettings(TMyIniFile& store)
+{
+    store_ = &store;
+    saveFormatIndex_ = ReadSetting(store, settings::SaveImageFormat);
+    jpegQuality_ = std::clamp(ReadSetting(store, settings::JpegQuality), 1, 100);
+    jpegProgressive_ = ReadSetting(store, settings::JpegProgressive) != 0;
+    webpQuality_ = std::clamp(ReadSetting(store, settings::WebpQuality), 1, 100);
+    webpLossless_ = ReadSetting(store, settings::WebpLossless);
+    avifQuality_ = std::clamp(ReadSetting(store, settings::AvifQuality), 1, 100);
+    UpdateActions();
 }
 
 void TImageCommands::ShowError(const QString& message)
@@ -94,50 +192,49 @@ void TImageCommands::ShowError(const QString& message)
 
 void TImageCommands::OpenImage()
 {
-    if (!host_.CommandEnabled(TImageCommand::Open))
+    if (!CommandEnabled(TImageCommand::Open))
         return;
-    if (!host_.ConfirmDiscard(ResourceString("main.str_imagechanged_open")))
-        return;
-    QString chosen;
-    {
-        QFileDialog dialog(host_.DialogParent(), ResourceString("main.str_openimagetitle", "Open Image"));
-        dialog.setObjectName(QStringLiteral("OpenDialog"));
-        // The same dialog on every desktop, and one the tests and the end-to-end scripts can drive.
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setViewMode(QFileDialog::Detail);
-        QStringList filters = DialogFilters(OpenDialogFilter());
-        if (!filters.isEmpty())
-            filters[0].replace(0, int(QStringLiteral("All Images").size()),
-                               ResourceString("main.str_allimages"));
-        dialog.setNameFilters(filters);
-        if (!document_.ImageFileName().empty())
-            openFolder_ = QFileInfo(QString::fromStdString(document_.ImageFileName())).absolutePath();
-        if (!openFolder_.isEmpty())
-            dialog.setDirectory(openFolder_);
-        dialog.selectFile(QString());
-        if (RunDialog(FileDialogExec, dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return;
-        openFolder_ = dialog.directory().absolutePath();
-        chosen = dialog.selectedFiles().constFirst();
-        // The name box's completion list is a window of its own, and one still being filled can come
-        // up after Enter: it must not outlive the dialog (it would keep the keys from a message box).
-        for (QCompleter* completer : dialog.findChildren<QCompleter*>())
-            completer->popup()->hide();
-        dialog.hide();
-    }
-    // The dialog is gone; the window under it repaints before a long load starts.
-    QGuiApplication::sync();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    LoadImageFile(chosen);
+    editor_.NewImage(TDiscardReason::NewImage, [this]() -> std::optional<TNewImage> {
+        QString chosen;
+        {
+            QFileDialog dialog(host_.DialogParent(), ResourceString("main.str_openimagetitle", "Open Image"));
+            dialog.setObjectName(QStringLiteral("OpenDialog"));
+            // The same dialog on every desktop, and one the tests and the end-to-end scripts can drive.
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+            dialog.setAcceptMode(QFileDialog::AcceptOpen);
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setViewMode(QFileDialog::Detail);
+            QStringList filters = DialogFilters(OpenDialogFilter());
+            if (!filters.isEmpty())
+                filters[0].replace(0, int(QStringLiteral("All Images").size()),
+                                   ResourceString("main.str_allimages"));
+            dialog.setNameFilters(filters);
+            if (!document_.ImageFileName().empty())
+                openFolder_ = QFileInfo(QString::fromStdString(document_.ImageFileName())).absolutePath();
+            if (!openFolder_.isEmpty())
+                dialog.setDirectory(openFolder_);
+            dialog.selectFile(QString());
+            if (RunDialog(FileDialogExec, dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return std::nullopt;
+            openFolder_ = dialog.directory().absolutePath();
+            chosen = dialog.selectedFiles().constFirst();
+            // The name box's completion list is a window of its own, and one still being filled can
+            // come up after Enter: it must not outlive the dialog (it would keep the keys from a
+            // message box).
+            for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+                completer->popup()->hide();
+            dialog.hide();
+        }
+        // The dialog is gone; the window under it repaints before a long load starts.
+        QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return ReadImageFile(chosen);
+    });
 }
 
 void TImageCommands::FormDropFiles(const QStringList& fileNames)
 {
     if (fileNames.isEmpty())
-        return;
-    if (!host_.ConfirmDiscard(ResourceString("main.str_imagechanged_open")))
         return;
     if (LoadImageFile(fileNames.constFirst()))
         host_.ShowEditorPage();
@@ -173,6 +270,11 @@ void TImageCommands::WaitFor(TImageFileJob& loader, const QString& fileName)
 
 bool TImageCommands::LoadImageFile(const QString& fileName)
 {
+    return editor_.NewImage(TDiscardReason::NewImage, [&] { return ReadImageFile(fileName); });
+}
+
+std::optional<TNewImage> TImageCommands::ReadImageFile(const QString& fileName)
+{
     // Decoded in a worker thread: the window keeps painting, and the image shown stays until the
     // new one is there; a failed or cancelled load changes nothing.
     TImageFileJob loader;
@@ -182,28 +284,22 @@ bool TImageCommands::LoadImageFile(const QString& fileName)
             [&](const QString&, std::shared_ptr<TLoadedImage> image) { result = std::move(image); });
     connect(&loader, &TImageFileJob::Cancelled, this, [&] { cancelled = true; });
     if (!loader.Load(fileName))
-        return false;
+        return std::nullopt;
     WaitFor(loader, fileName);
     if (cancelled)
-        return false;
+        return std::nullopt;
     if (!result) {
         ShowError(ResourceString("main.str_cannotopenimage"));
-        return false;
+        return std::nullopt;
     }
-    TLoadedImage& loaded = *result;
-    history_.Clear();
-    document_.SetImageHasAlpha(loaded.HasAlpha);
-    document_.SetBitmap(std::move(loaded.Bitmap));
-    host_.PresentNewImage(loaded.HasAlpha, fileName.toStdString(), false);
-    emit HistoryChanged();
-    return true;
+    return TNewImage{std::move(result->Bitmap), result->HasAlpha, fileName.toStdString(), false};
 }
 
 // ---- saving ----
 
 void TImageCommands::SaveImageAs()
 {
-    if (!host_.CommandEnabled(TImageCommand::Save) || document_.Empty())
+    if (!CommandEnabled(TImageCommand::Save))
         return;
     const TSaveDialogPreset preset = PresetSaveDialog(document_.ImageFileName(), saveFormatIndex_);
     QFileDialog dialog(host_.DialogParent(), ResourceString("main.str_saveimagetitle", "Save Image"));
@@ -234,7 +330,7 @@ void TImageCommands::SaveImageAs()
     const int chosen = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
     if (chosen > 0) {
         saveFormatIndex_ = chosen;
-        store_.WriteInteger(settings::SaveImageFormat.Section, settings::SaveImageFormat.Key, chosen);
+        store_->WriteInteger(settings::SaveImageFormat.Section, settings::SaveImageFormat.Key, chosen);
     }
 
     const QString fileName = dialog.selectedFiles().constFirst();
@@ -259,8 +355,8 @@ void TImageCommands::SaveImageAs()
             return;
         jpegQuality_ = options.Quality();
         jpegProgressive_ = options.Progressive();
-        store_.WriteInteger(settings::JpegQuality.Section, settings::JpegQuality.Key, jpegQuality_);
-        store_.WriteBool(settings::JpegProgressive.Section, settings::JpegProgressive.Key, jpegProgressive_);
+        store_->WriteInteger(settings::JpegQuality.Section, settings::JpegQuality.Key, jpegQuality_);
+        store_->WriteBool(settings::JpegProgressive.Section, settings::JpegProgressive.Key, jpegProgressive_);
     }
     if (format->Id == TFormatId::Webp || format->Id == TFormatId::Avif) {
         const bool webp = format->Id == TFormatId::Webp;
@@ -272,11 +368,11 @@ void TImageCommands::SaveImageAs()
         if (webp) {
             webpQuality_ = dialog.Quality();
             webpLossless_ = dialog.Lossless();
-            store_.WriteInteger(settings::WebpQuality.Section, settings::WebpQuality.Key, webpQuality_);
-            store_.WriteBool(settings::WebpLossless.Section, settings::WebpLossless.Key, webpLossless_);
+            store_->WriteInteger(settings::WebpQuality.Section, settings::WebpQuality.Key, webpQuality_);
+            store_->WriteBool(settings::WebpLossless.Section, settings::WebpLossless.Key, webpLossless_);
         } else {
             avifQuality_ = dialog.Quality();
-            store_.WriteInteger(settings::AvifQuality.Section, settings::AvifQuality.Key, avifQuality_);
+            store_->WriteInteger(settings::AvifQuality.Section, settings::AvifQuality.Key, avifQuality_);
         }
     }
 
@@ -306,8 +402,7 @@ void TImageCommands::SaveImageAs()
         ShowError(error.isEmpty() ? QStringLiteral("the image could not be saved") : error);
         return;
     }
-    document_.SetImageFileName(fileName.toStdString());
-    document_.SetImageModified(false);
+    editor_.MarkSaved(fileName.toStdString());
 }
 
 // ---- editing ----
@@ -317,7 +412,7 @@ bool TImageCommands::Edit(const TEditOperation& op)
     bool changed = false;
     try {
         const THourglass hourglass;
-        changed = history_.Apply(document_, op);
+        changed = editor_.Apply(op);
     } catch (const std::bad_alloc&) {
         ShowError(ResourceString("main.str_outofmemory", "Not enough memory for this operation."));
         return false;
@@ -325,23 +420,21 @@ bool TImageCommands::Edit(const TEditOperation& op)
         ShowError(QString::fromUtf8(e.what()));
         return false;
     }
-    if (changed) {
-        document_.SetImageModified(true);
+    if (changed)
         emit HistoryChanged();
-    }
     return changed;
 }
 
 void TImageCommands::CropOrTrim()
 {
-    if (!host_.CommandEnabled(TImageCommand::Crop) || document_.Empty())
+    if (!CommandEnabled(TImageCommand::Crop))
         return;
     if (document_.HasSelection()) {
         if (Edit(TEditOperation::Crop(document_.SelectionPixels())))
             document_.SetSelectionVisible(false);
         return;
     }
-    TForm_Trim dialog(store_, host_.DialogParent());
+    TForm_Trim dialog(*store_, host_.DialogParent());
     if ((TrimDialogExec ? TrimDialogExec(dialog) : dialog.exec()) != QDialog::Accepted)
         return;
     Edit(TEditOperation::TrimBy(dialog.TrimMode()));  // the selection stays as it is
@@ -349,9 +442,9 @@ void TImageCommands::CropOrTrim()
 
 void TImageCommands::ResizeImage()
 {
-    if (!host_.CommandEnabled(TImageCommand::Resize) || document_.Empty())
+    if (!CommandEnabled(TImageCommand::Resize))
         return;
-    TForm_Resize dialog(store_, host_.DialogParent());
+    TForm_Resize dialog(*store_, host_.DialogParent());
     dialog.NewWidth = document_.Width();
     dialog.NewHeight = document_.Height();
     if ((ResizeDialogExec ? ResizeDialogExec(dialog) : dialog.exec()) != QDialog::Accepted)
@@ -362,7 +455,7 @@ void TImageCommands::ResizeImage()
 
 void TImageCommands::RotateImage()
 {
-    if (!host_.CommandEnabled(TImageCommand::Rotate) || document_.Empty())
+    if (!CommandEnabled(TImageCommand::Rotate))
         return;
     if (Edit(TEditOperation::Simple(TEditKind::Rotate)))
         document_.SetSelectionVisible(false);
@@ -370,7 +463,7 @@ void TImageCommands::RotateImage()
 
 void TImageCommands::FlipImageHorz()
 {
-    if (!host_.CommandEnabled(TImageCommand::FlipHorz) || document_.Empty())
+    if (!CommandEnabled(TImageCommand::FlipHorz))
         return;
     if (Edit(TEditOperation::Simple(TEditKind::FlipHorz)))
         document_.SetSelectionVisible(false);
@@ -378,7 +471,7 @@ void TImageCommands::FlipImageHorz()
 
 void TImageCommands::FlipImageVert()
 {
-    if (!host_.CommandEnabled(TImageCommand::FlipVert) || document_.Empty())
+    if (!CommandEnabled(TImageCommand::FlipVert))
         return;
     if (Edit(TEditOperation::Simple(TEditKind::FlipVert)))
         document_.SetSelectionVisible(false);
@@ -386,33 +479,22 @@ void TImageCommands::FlipImageVert()
 
 void TImageCommands::CloseImage()
 {
-    if (!host_.CommandEnabled(TImageCommand::Close))
+    if (!CommandEnabled(TImageCommand::Close))
         return;
-    if (!host_.ConfirmDiscard(ResourceString("main.str_imagechanged_close")))
-        return;
-    history_.Clear();
-    document_.Close();
-    host_.ImageClosed();
-    emit HistoryChanged();
+    if (editor_.Close())
+        emit HistoryChanged();
 }
 
 void TImageCommands::Undo()
 {
-    if (!host_.CommandEnabled(TImageCommand::Undo) || !CanUndo())
-        return;
-    history_.Undo(document_);
-    // Still not what is on disk (an undo does not make the image saved).
-    document_.SetImageModified(true);
-    emit HistoryChanged();
+    if (editor_.Undo())
+        emit HistoryChanged();
 }
 
 void TImageCommands::Redo()
 {
-    if (!host_.CommandEnabled(TImageCommand::Redo) || !CanRedo())
-        return;
-    history_.Redo(document_);
-    document_.SetImageModified(true);
-    emit HistoryChanged();
+    if (editor_.Redo())
+        emit HistoryChanged();
 }
 
 }  // namespace huebench

@@ -1,17 +1,21 @@
 #pragma once
-// The editor's commands: open (dialog, dropped files, the command line), Save As with its file
-// type rules, the transparency warning and the JPEG options, and the editing commands with undo.
-// Every change of the pixels goes through the imaging library's editing operations, the same
-// code huebench-cli runs. The window and page around it answer through TImageCommandsHost.
-#include "editor/edit_history.h"
-#include "editor/image_document.h"
+// The editor's commands, one QAction each: open (dialog, dropped files, the command line), Save As
+// with its file type rules, the transparency warning and the JPEG options, the editing commands
+// with undo, and the zoom. An action is enabled exactly while its command can run, computed from
+// the editor's state; the toolbar buttons, the window's keys and any menu trigger the actions.
+// Every change of the pixels goes through the imaging library's editing operations, the same code
+// huebench-cli runs. Copy and Paste are actions here too; the page that knows the clipboard
+// formats answers their trigger.
+#include "editor/image_editor.h"
 
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
 
+class QAction;
 class QFileDialog;
 
 namespace huebench {
@@ -19,25 +23,35 @@ namespace huebench {
 class TForm_JpegOptions;
 class TForm_Resize;
 class TForm_Trim;
+class TImageView;
 class TMyIniFile;
 
-// The commands that check their toolbar button before they act.
-enum class TImageCommand { Open, Save, Crop, Resize, Rotate, FlipHorz, FlipVert, Close, Undo, Redo };
+enum class TImageCommand {
+    Open,
+    Save,
+    Copy,
+    Paste,
+    Crop,
+    Resize,
+    Rotate,
+    FlipHorz,
+    FlipVert,
+    Close,
+    Undo,
+    Redo,
+    ZoomIn,
+    ZoomOut,
+    ActualSize,
+    BestFit,
+};
+inline constexpr int kImageCommandCount = int(TImageCommand::BestFit) + 1;
 
+// What the commands ask of the window around them.
 class TImageCommandsHost {
 public:
     virtual ~TImageCommandsHost() = default;
-    // True means go ahead (nothing unsaved, or the user agreed to lose it).
-    virtual bool ConfirmDiscard(const QString& message) = 0;
     virtual QMessageBox::StandardButton ShowMessageDialog(const QString& message, QMessageBox::Icon type,
                                                           QMessageBox::StandardButtons buttons) = 0;
-    // The document holds a new image: show it as a new image (zoom by the setting, no selection,
-    // the toolbar enabled) with this file name and modified flag.
-    virtual void PresentNewImage(bool hasAlpha, const std::string& fileName, bool modified) = 0;
-    // The document was closed: the placeholder instead of the view, the image buttons disabled.
-    virtual void ImageClosed() = 0;
-    // Whether the command's toolbar button is enabled (shortcuts follow the toolbar).
-    virtual bool CommandEnabled(TImageCommand command) const = 0;
     // The color being edited on the Select Color page, for what transparency is composed over.
     virtual TColor32 CurrentColor() const = 0;
     // A dropped file opened: show the Convert Image page.
@@ -49,12 +63,12 @@ public:
 class TImageCommands : public QObject {
     Q_OBJECT
 public:
-    TImageCommands(TImageDocument& document, TMyIniFile& store, TImageCommandsHost& host,
-                   QObject* parent = nullptr);
+    TImageCommands(TImageEditor& editor, TImageCommandsHost& host, QObject* parent = nullptr);
     ~TImageCommands() override;
 
-    // The "SaveImage" settings: the remembered file type and the JPEG options.
-    void LoadSettings();
+    // The "SaveImage" settings: the remembered file type and the JPEG options. The store is kept
+    // (the dialogs read and write it); Save, Trim / Crop and Resize stay disabled until then.
+    void LoadSettings(TMyIniFile& store);
     int SaveFormatIndex() const { return saveFormatIndex_; }
     int JpegQuality() const { return jpegQuality_; }
     bool JpegProgressive() const { return jpegProgressive_; }
@@ -62,14 +76,24 @@ public:
     bool WebpLossless() const { return webpLossless_; }
     int AvifQuality() const { return avifQuality_; }
 
-    TEditHistory& History() { return history_; }
-    bool CanUndo() const { return !document_.Empty() && history_.CanUndo(); }
-    bool CanRedo() const { return !document_.Empty() && history_.CanRedo(); }
+    TImageEditor& Editor() { return editor_; }
+    // The view the zoom commands act on (none: they do nothing).
+    void SetView(TImageView* view) { view_ = view; }
 
-    // ---- the commands ----
+    // The command's action (its object name is "Action_" and the command's name).
+    QAction* Action(TImageCommand command) const { return actions_[std::size_t(command)]; }
+    // Whether the command can run now; the actions' enabled state follows it.
+    bool CommandEnabled(TImageCommand command) const;
+    // Paste is allowed while the clipboard holds a picture the page can read.
+    void SetPasteAvailable(bool available);
+    // Re-reads every action's enabled state (after a change the editor does not announce).
+    void UpdateActions();
+
+    // ---- the commands; each does nothing while it is not enabled ----
     void OpenImage();
     void FormDropFiles(const QStringList& fileNames);
-    // Loads a file into the editor; false (with the error shown) leaves the document as it was.
+    // Loads a file into the editor as a new image (after the unsaved-changes question); false,
+    // with the error shown, leaves the image as it was.
     bool LoadImageFile(const QString& fileName);
     void SaveImageAs();
     void CropOrTrim();
@@ -93,17 +117,23 @@ signals:
     void HistoryChanged();
 
 private:
+    void CreateActions();
     // Runs one editing operation with undo; true when it changed the image.
     bool Edit(const TEditOperation& op);
+    // Reads a file as the new image; the error shown when it cannot be read.
+    std::optional<TNewImage> ReadImageFile(const QString& fileName);
     void ShowError(const QString& message);
     // Waits for the loader's job while the window keeps painting; a job that runs long gets the
     // hourglass and a window-modal progress dialog whose Cancel (or Escape) stops it.
     void WaitFor(class TImageFileJob& loader, const QString& fileName);
 
+    TImageEditor& editor_;
     TImageDocument& document_;
-    TMyIniFile& store_;
+    TMyIniFile* store_ = nullptr;
     TImageCommandsHost& host_;
-    TEditHistory history_;
+    TImageView* view_ = nullptr;
+    std::array<QAction*, kImageCommandCount> actions_{};
+    bool pasteAvailable_ = false;
     int saveFormatIndex_ = 1;
     int jpegQuality_ = 90;
     bool jpegProgressive_ = false;

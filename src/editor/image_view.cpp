@@ -67,7 +67,7 @@ void TImageView::SetCursors(const QCursor& cross, const QCursor& drag1, const QC
     crossCursor_ = cross;
     drag1Cursor_ = drag1;
     drag2Cursor_ = drag2;
-    viewCursor_ = CtrlHeld ? drag1Cursor_ : crossCursor_;
+    viewCursor_ = ctrlHeld_ ? drag1Cursor_ : crossCursor_;
     setCursor(viewCursor_);
 }
 
@@ -108,9 +108,9 @@ void TImageView::AfterZoom(bool changed, bool bestFitBefore)
     (void)changed;
     UpdateScrollbars();
     UpdateResampler();
-    // A selection being drawn follows the new zoom.
-    if (DrawingSelection)
-        SelectionMove(PointerPos());
+    // A tool's drag follows the new zoom.
+    if (tool_->Dragging())
+        tool_->Move(*this, PointerPos());
     update();
 }
 
@@ -232,7 +232,7 @@ void TImageView::ShowThumbs()
 void TImageView::Timer_HideScrollbarsTimer()
 {
     Timer_HideScrollbars->stop();
-    if (DraggingHorzThumb || DraggingVertThumb || Panning)
+    if (DraggingOther())
         return;
     if (isVisible()) {
         const QPoint p = PointerPos();

@@ -10,12 +10,56 @@
 #include "editor/zoom_model.h"
 #include "imaging/bitmap32.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 
 namespace huebench {
+
+class TImageView;
+
+// A way of working on the image with the left button: the selection (the view's own, current
+// unless another is set) or a marking tool. The view hands the current tool the left-button
+// presses on the image (not on a scroll thumb, not with Ctrl, which pans), the moves until the
+// release, and Escape during its drag; thumbs, panning, the wheel and the zoom stay the view's.
+// A tool that changes the image does so through the editor (a step of its history), so the view
+// only shows the result.
+class TViewTool {
+public:
+    virtual ~TViewTool() = default;
+    // pos is in view coordinates (view.ControlToImage gives image coordinates); layer is the
+    // topmost layer under it, or null.
+    virtual void Press(TImageView& view, QPointF pos, TCustomLayer* layer) = 0;
+    // Only between Press and Release (or CancelDrag): the pointer moved, or the image moved under it.
+    virtual void Move(TImageView& view, QPointF pos) = 0;
+    virtual void Release(TImageView& view, QPointF pos) = 0;
+    // Escape during the drag: everything as before the press.
+    virtual void CancelDrag(TImageView& view) = 0;
+    virtual bool Dragging() const = 0;
+};
+
+// Draws the selection's rectangle; pressing on a shown selection resizes it from that side.
+class TSelectionTool : public TViewTool {
+public:
+    void Press(TImageView& view, QPointF pos, TCustomLayer* layer) override;
+    void Move(TImageView& view, QPointF pos) override;
+    void Release(TImageView& view, QPointF pos) override;
+    void CancelDrag(TImageView& view) override;
+    bool Dragging() const override { return drawing_; }
+    // The corner that holds while drawing, and the selection before the press (Escape's way back).
+    const TFloatPoint& Anchor() const { return anchor_; }
+    const TFloatRect& SavedSelection() const { return saved_; }
+
+private:
+    void UpdateSizeHint(TImageView& view, QPointF pos);
+
+    bool drawing_ = false;
+    QPoint origin_;
+    TFloatPoint anchor_;
+    TFloatRect saved_;
+};
 
 class TImageView : public QWidget {
     Q_OBJECT
@@ -56,16 +100,27 @@ public:
     // Scrolls by view pixels, clamped; positive shows more of the right side / bottom.
     bool ScrollBy(int dx, int dy);
 
+    // --- the tool the left button works with ---
+    // Not owned; null brings back the selection. A drag of the tool going away is cancelled.
+    void SetTool(TViewTool* tool);
+    TViewTool* Tool() const { return tool_; }
+    TSelectionTool* SelectionTool() { return &selectionTool_; }
+    bool ToolDragging() const { return tool_->Dragging(); }
+    // Keeps the image scrolling while the pointer is near or beyond the view's edge during a
+    // tool's drag (tools call it from Move).
+    void FollowPointer(QPointF pos);
+
     // --- keyboard commands that act on the view ---
-    // Arrow keys: scroll, let a selection being drawn follow, update the bars.
+    // Arrow keys: scroll, let a tool's drag follow, update the bars.
     void ScrollByKey(int dx, int dy);
-    // Escape during a selection drag: the selection as it was before; false when none was drawn.
-    bool CancelSelectionDrag();
+    // Escape during a tool's drag: back to how it was before the press; false when none was going on.
+    bool CancelToolDrag();
     // Ctrl+A: the whole image.
     void SelectAll();
     // Ctrl pressed and released: the pan mode's hand cursor.
     void CtrlKeyDown();
     void CtrlKeyUp();
+    bool CtrlHeld() const { return ctrlHeld_; }
 
     // --- the layers, in painting order (the last on top) ---
     TMyRubberbandLayer* SelectionLayer() const { return selectionLayer_.get(); }
@@ -75,21 +130,13 @@ public:
     TCustomLayer* LayerAt(const QPointF& p) const;
 
     // --- pointer state ---
-    bool DraggingHorzThumb = false;
-    bool DraggingVertThumb = false;
-    bool DrawingSelection = false;
-    bool Panning = false;
-    bool QuietMouseMove = false;
-    bool CtrlHeld = false;
-    QPoint DragOrigin;
-    TFloatPoint SelectionAnchor;
-    TFloatRect SavedSelection;
-    bool IsDragging() const { return DraggingHorzThumb || DraggingVertThumb || DrawingSelection || Panning; }
+    bool DraggingThumb() const { return draggingHorzThumb_ || draggingVertThumb_; }
+    bool Panning() const { return panning_; }
+    // A scroll bar thumb dragged or the image panned (Escape leaves those alone).
+    bool DraggingOther() const { return DraggingThumb() || panning_; }
+    bool IsDragging() const { return DraggingOther() || ToolDragging(); }
     TMyHintWindow* SizeHint() const { return sizeHint_; }
     QCursor ViewCursor() const { return viewCursor_; }
-
-    QTimer* Timer_HideScrollbars = nullptr;
-    QTimer* Timer_ImageScroll = nullptr;
 
     // The handlers, callable directly (the keys and the timers run the move handling themselves).
     void ImageViewMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF pos,
@@ -100,6 +147,9 @@ public:
     void ImageViewMouseWheel(Qt::KeyboardModifiers shift, int delta, QPointF pos);
     void Timer_ImageScrollTimer();
     void Timer_HideScrollbarsTimer();
+    // The next pointer move recomputes the cursor without popping up the bars.
+    void SetQuietMouseMove() { quietMouseMove_ = true; }
+    bool QuietMouseMove() const { return quietMouseMove_; }
 
     // The back buffer as last painted (device pixels) and a paint of it now, for tests and benchmarks.
     const TBitmap32& BackBuffer() const { return buffer_; }
@@ -125,11 +175,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class TSelectionTool;
     void DocumentChanged(unsigned changes);
     void SyncViewSize();
     void AfterZoom(bool changed, bool bestFitBefore);
-    void SelectionMove(QPointF pos);
-    void UpdateSizeHint(QPointF pos);
     void FreeSizeHint();
     void ShowThumbs();
     void ApplyHoverCursor(const QPointF& pos, TCustomLayer* layer);
@@ -140,6 +189,16 @@ private:
 
     TImageDocument* document_;
     int listener_ = 0;
+    TSelectionTool selectionTool_;
+    TViewTool* tool_ = &selectionTool_;
+    QTimer* Timer_HideScrollbars = nullptr;
+    QTimer* Timer_ImageScroll = nullptr;
+    bool draggingHorzThumb_ = false;
+    bool draggingVertThumb_ = false;
+    bool panning_ = false;
+    bool quietMouseMove_ = false;
+    bool ctrlHeld_ = false;
+    QPoint dragOrigin_;
     TZoomModel zoom_;
     double dpr_ = 1.0;
     TResampler resampler_ = TResampler::Nearest;

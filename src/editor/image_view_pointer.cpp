@@ -1,5 +1,6 @@
-// The image view's pointer and keys: the rubber band selection with its size hint and automatic
-// scrolling, panning by hand, the wheel, and the keys the window hands to the view.
+// The image view's pointer and keys: the thumbs, panning by hand, the wheel, the current tool's
+// drag with automatic scrolling, the selection tool with its size hint, and the keys the window
+// hands to the view.
 #include "controls/my_hint.h"
 #include "editor/image_view.h"
 #include "editor/selection_rules.h"
@@ -31,13 +32,13 @@ void TImageView::ImageViewMouseDown(Qt::MouseButton button, Qt::KeyboardModifier
         if (button != Qt::LeftButton)
             return;
         const QRect thumb = static_cast<TMyBitmapLayer*>(layer)->Location;
-        DragOrigin = pos.toPoint() - thumb.topLeft();
-        (layer == horzScrollLayer_.get() ? DraggingHorzThumb : DraggingVertThumb) = true;
+        dragOrigin_ = pos.toPoint() - thumb.topLeft();
+        (layer == horzScrollLayer_.get() ? draggingHorzThumb_ : draggingVertThumb_) = true;
         return;
     }
     if (button == Qt::MiddleButton || (button == Qt::LeftButton && (shift & Qt::ControlModifier))) {
-        DragOrigin = pos.toPoint();
-        Panning = true;
+        dragOrigin_ = pos.toPoint();
+        panning_ = true;
         viewCursor_ = drag2Cursor_;
         setCursor(viewCursor_);
         selectionLayer_->IgnoreMouseMove = true;
@@ -45,63 +46,28 @@ void TImageView::ImageViewMouseDown(Qt::MouseButton button, Qt::KeyboardModifier
         vertScrollLayer_->IgnoreMouseMove = true;
         return;
     }
-    if (button != Qt::LeftButton)
-        return;
-    if (layer != selectionLayer_.get()) {
-        document_->SetSelectionVisible(false);
-        selectionLayer_->CornersActive = false;
-        SelectionAnchor = ControlToImage(pos);
-    } else {
-        // Pressing on a selection resizes it from the side pressed: the opposite corner holds.
-        SelectionAnchor = ReanchorCorner(document_->Selection(), ControlToImage(pos));
-        selectionLayer_->CornersActive = false;
-        UpdateLayers();
-        setCursor(crossCursor_);
-    }
-    SavedSelection = document_->SelectionVisible() ? document_->Selection() : TFloatRect{};
-    DragOrigin = pos.toPoint();
-    DrawingSelection = true;
+    if (button == Qt::LeftButton)
+        tool_->Press(*this, pos, layer);
 }
 
-void TImageView::SelectionMove(QPointF pos)
+void TImageView::SetTool(TViewTool* tool)
 {
-    const TFloatPoint p = ControlToImage(pos);
-    const TFloatRect r = RubberBandRect(SelectionAnchor, p, document_->Width(), document_->Height());
-    document_->SetSelection(r);
-    if (std::abs(pos.x() - DragOrigin.x()) > DragThreshold ||
-        std::abs(pos.y() - DragOrigin.y()) > DragThreshold)
-        document_->SetSelectionVisible(true);
-    UpdateSizeHint(pos);
+    if (!tool)
+        tool = &selectionTool_;
+    if (tool == tool_)
+        return;
+    CancelToolDrag();
+    tool_ = tool;
+}
+
+void TImageView::FollowPointer(QPointF pos)
+{
     if (NeedsAutoScroll(int(std::floor(pos.x())), int(std::floor(pos.y())), width(), height())) {
         if (!Timer_ImageScroll->isActive())
             Timer_ImageScroll->start();
     } else {
         Timer_ImageScroll->stop();
     }
-}
-
-void TImageView::UpdateSizeHint(QPointF pos)
-{
-    const TFloatRect& r = document_->Selection();
-    if (!document_->SelectionVisible() || r.IsEmpty()) {
-        if (sizeHint_)
-            sizeHint_->hide();
-        return;
-    }
-    if (!sizeHint_)
-        sizeHint_ = new TMyHintWindow(this);
-    sizeHint_->SetCaption(QString::fromStdString(SelectionSizeText(r)));
-    const QSize size = sizeHint_->CalcHintRect(0);
-    const QPoint at = mapToGlobal(pos.toPoint());
-    const TFloatPoint p = ControlToImage(pos);
-    // Left of the anchor and below it the readout goes to the pointer's left, so the pointer
-    // never covers it.
-    const QPoint topLeft = SelectionAnchor.X > p.X && SelectionAnchor.Y < p.Y
-                               ? QPoint(at.x() - 16 - size.width(), at.y() - 16 - size.height())
-                               : QPoint(at.x() + 16, at.y() - 16 - size.height());
-    sizeHint_->setGeometry(QRect(topLeft, size));
-    sizeHint_->show();
-    sizeHint_->update();
 }
 
 void TImageView::FreeSizeHint()
@@ -112,46 +78,48 @@ void TImageView::FreeSizeHint()
 
 void TImageView::ImageViewMouseMove(Qt::KeyboardModifiers, QPointF pos, TCustomLayer* layer)
 {
-    if (DraggingHorzThumb) {
+    if (draggingHorzThumb_) {
         TMyBitmapLayer& thumb = *horzScrollLayer_;
         const int track = width() - (vertScrollLayer_->Bitmap.Empty() ? 0 : ThumbThickness);
         const int len = thumb.Bitmap.Width();
-        const int left = std::clamp(pos.toPoint().x() - DragOrigin.x(), 0, std::max(0, track - len));
+        const int left = std::clamp(pos.toPoint().x() - dragOrigin_.x(), 0, std::max(0, track - len));
         thumb.Location.moveLeft(left);
         zoom_.SetScroll(ThumbToScroll(left, track, len, zoom_.DisplayedWidth(), zoom_.ViewWidth()),
                         zoom_.ScrollY());
         update();
-    } else if (DraggingVertThumb) {
+    } else if (draggingVertThumb_) {
         TMyBitmapLayer& thumb = *vertScrollLayer_;
         const int track = height() - (horzScrollLayer_->Bitmap.Empty() ? 0 : ThumbThickness);
         const int len = thumb.Bitmap.Height();
-        const int top = std::clamp(pos.toPoint().y() - DragOrigin.y(), 0, std::max(0, track - len));
+        const int top = std::clamp(pos.toPoint().y() - dragOrigin_.y(), 0, std::max(0, track - len));
         thumb.Location.moveTop(top);
         zoom_.SetScroll(zoom_.ScrollX(),
                         ThumbToScroll(top, track, len, zoom_.DisplayedHeight(), zoom_.ViewHeight()));
         update();
-    } else if (Panning) {
+    } else if (panning_) {
         const QPoint at = pos.toPoint();
-        ScrollBy(DragOrigin.x() - at.x(), DragOrigin.y() - at.y());
-        DragOrigin = at;
+        ScrollBy(dragOrigin_.x() - at.x(), dragOrigin_.y() - at.y());
+        dragOrigin_ = at;
         UpdateScrollbars();
-    } else if (DrawingSelection) {
-        SelectionMove(pos);
+    } else if (tool_->Dragging()) {
+        tool_->Move(*this, pos);
     } else {
         ApplyHoverCursor(pos, layer);
     }
-    if (QuietMouseMove) {
-        QuietMouseMove = false;
+    if (quietMouseMove_) {
+        quietMouseMove_ = false;
         return;
     }
-    if (!DrawingSelection)
+    if (!tool_->Dragging())
         ShowThumbs();
 }
 
 void TImageView::ImageViewMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, QPointF pos, TCustomLayer*)
 {
     Timer_ImageScroll->stop();
-    DraggingHorzThumb = DraggingVertThumb = DrawingSelection = Panning = false;
+    draggingHorzThumb_ = draggingVertThumb_ = panning_ = false;
+    if (tool_->Dragging())
+        tool_->Release(*this, pos);
     if (shift & Qt::ControlModifier) {
         viewCursor_ = drag1Cursor_;
         selectionLayer_->IgnoreMouseMove = true;
@@ -165,7 +133,7 @@ void TImageView::ImageViewMouseUp(Qt::MouseButton, Qt::KeyboardModifiers shift, 
     if (document_->SelectionVisible())
         selectionLayer_->CornersActive = true;
     // Recompute the hover cursor where the button went up, without popping up the bars.
-    QuietMouseMove = true;
+    quietMouseMove_ = true;
     ImageViewMouseMove(shift, pos, LayerAt(pos));
     Timer_HideScrollbars->stop();
     Timer_HideScrollbars->start();
@@ -188,14 +156,14 @@ void TImageView::ImageViewMouseWheel(Qt::KeyboardModifiers shift, int delta, QPo
         else
             ScrollBy(0, step);
     }
-    if (DrawingSelection)
+    if (tool_->Dragging())
         ImageViewMouseMove(Qt::NoModifier, pos, nullptr);
     UpdateScrollbars();
 }
 
 void TImageView::Timer_ImageScrollTimer()
 {
-    if (!DrawingSelection) {
+    if (!tool_->Dragging()) {
         Timer_ImageScroll->stop();
         return;
     }
@@ -208,35 +176,104 @@ void TImageView::Timer_ImageScrollTimer()
     UpdateScrollbars();
 }
 
+// ---- the selection tool ----
+
+void TSelectionTool::Press(TImageView& view, QPointF pos, TCustomLayer* layer)
+{
+    TImageDocument& document = *view.document_;
+    TMyRubberbandLayer& band = *view.selectionLayer_;
+    if (layer != &band) {
+        document.SetSelectionVisible(false);
+        band.CornersActive = false;
+        anchor_ = view.ControlToImage(pos);
+    } else {
+        // Pressing on a selection resizes it from the side pressed: the opposite corner holds.
+        anchor_ = ReanchorCorner(document.Selection(), view.ControlToImage(pos));
+        band.CornersActive = false;
+        view.UpdateLayers();
+        view.setCursor(view.crossCursor_);
+    }
+    saved_ = document.SelectionVisible() ? document.Selection() : TFloatRect{};
+    origin_ = pos.toPoint();
+    drawing_ = true;
+}
+
+void TSelectionTool::Move(TImageView& view, QPointF pos)
+{
+    TImageDocument& document = *view.document_;
+    const TFloatPoint p = view.ControlToImage(pos);
+    document.SetSelection(RubberBandRect(anchor_, p, document.Width(), document.Height()));
+    if (std::abs(pos.x() - origin_.x()) > DragThreshold || std::abs(pos.y() - origin_.y()) > DragThreshold)
+        document.SetSelectionVisible(true);
+    UpdateSizeHint(view, pos);
+    view.FollowPointer(pos);
+}
+
+void TSelectionTool::Release(TImageView&, QPointF)
+{
+    drawing_ = false;
+}
+
+void TSelectionTool::CancelDrag(TImageView& view)
+{
+    drawing_ = false;
+    TImageDocument& document = *view.document_;
+    view.selectionLayer_->CancelDrag();
+    if (saved_.IsEmpty()) {
+        document.SetSelectionVisible(false);
+    } else {
+        document.SetSelection(saved_);
+        document.SetSelectionVisible(true);
+    }
+}
+
+void TSelectionTool::UpdateSizeHint(TImageView& view, QPointF pos)
+{
+    const TFloatRect& r = view.document_->Selection();
+    QPointer<TMyHintWindow>& hint = view.sizeHint_;
+    if (!view.document_->SelectionVisible() || r.IsEmpty()) {
+        if (hint)
+            hint->hide();
+        return;
+    }
+    if (!hint)
+        hint = new TMyHintWindow(&view);
+    hint->SetCaption(QString::fromStdString(SelectionSizeText(r)));
+    const QSize size = hint->CalcHintRect(0);
+    const QPoint at = view.mapToGlobal(pos.toPoint());
+    const TFloatPoint p = view.ControlToImage(pos);
+    // Left of the anchor and below it the readout goes to the pointer's left, so the pointer
+    // never covers it.
+    const QPoint topLeft = anchor_.X > p.X && anchor_.Y < p.Y
+                               ? QPoint(at.x() - 16 - size.width(), at.y() - 16 - size.height())
+                               : QPoint(at.x() + 16, at.y() - 16 - size.height());
+    hint->setGeometry(QRect(topLeft, size));
+    hint->show();
+    hint->update();
+}
+
 // ---- keys ----
 
 void TImageView::ScrollByKey(int dx, int dy)
 {
     ScrollBy(dx, dy);
-    if (DrawingSelection)
+    if (tool_->Dragging())
         ImageViewMouseMove(Qt::NoModifier, PointerPos(), nullptr);
     UpdateScrollbars();
 }
 
-bool TImageView::CancelSelectionDrag()
+bool TImageView::CancelToolDrag()
 {
-    if (!DrawingSelection)
+    if (!tool_->Dragging())
         return false;
     Timer_ImageScroll->stop();
     FreeSizeHint();
-    DrawingSelection = false;
-    selectionLayer_->CancelDrag();
-    if (SavedSelection.IsEmpty()) {
-        document_->SetSelectionVisible(false);
-    } else {
-        document_->SetSelection(SavedSelection);
-        document_->SetSelectionVisible(true);
-    }
+    tool_->CancelDrag(*this);
     if (document_->SelectionVisible())
         selectionLayer_->CornersActive = true;
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
-    QuietMouseMove = true;
+    quietMouseMove_ = true;
     const QPoint p = PointerPos();
     ImageViewMouseMove(QApplication::keyboardModifiers(), p, LayerAt(p));
     UpdateLayers();
@@ -248,17 +285,17 @@ void TImageView::SelectAll()
     document_->SetSelection({0, 0, double(document_->Width()), double(document_->Height())});
     document_->SetSelectionVisible(true);
     selectionLayer_->CornersActive = true;
-    QuietMouseMove = true;
+    quietMouseMove_ = true;
     const QPoint p = PointerPos();
     ImageViewMouseMove(QApplication::keyboardModifiers(), p, LayerAt(p));
 }
 
 void TImageView::CtrlKeyDown()
 {
-    if (CtrlHeld)
+    if (ctrlHeld_)
         return;  // auto-repeat
-    CtrlHeld = true;
-    if (DrawingSelection || Panning)
+    ctrlHeld_ = true;
+    if (tool_->Dragging() || panning_)
         return;
     selectionLayer_->IgnoreMouseMove = true;
     viewCursor_ = drag1Cursor_;
@@ -273,15 +310,15 @@ void TImageView::CtrlKeyDown()
 
 void TImageView::CtrlKeyUp()
 {
-    CtrlHeld = false;
-    if (DrawingSelection || Panning)
+    ctrlHeld_ = false;
+    if (tool_->Dragging() || panning_)
         return;
     selectionLayer_->IgnoreMouseMove = false;
     viewCursor_ = crossCursor_;
     setCursor(viewCursor_);
     const QPoint p = PointerPos();
     if (isVisible() && rect().contains(p)) {
-        QuietMouseMove = true;
+        quietMouseMove_ = true;
         ImageViewMouseMove(QApplication::keyboardModifiers(), p, LayerAt(p));
     }
 }

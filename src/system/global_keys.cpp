@@ -1,10 +1,6 @@
 #include "system/global_keys.h"
 
-#include "system/capture.h"
-
 #include <QClipboard>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
@@ -12,18 +8,13 @@
 
 namespace huebench {
 
-TGlobalKeys::TGlobalKeys(TKeySource& keys, TScreenSource& screen, TGlobalKeysHost& host, QObject* parent)
-    : QObject(parent), keys_(keys), screen_(screen), host_(host)
+TGlobalKeys::TGlobalKeys(TKeySource& keys, TScreenGrabber& grabber, TGlobalKeysHost& host, QObject* parent)
+    : QObject(parent), keys_(keys), grabber_(grabber), host_(host)
 {
     // Qt's clipboard gives up on an owner that does not answer, so a dead program cannot hang us.
     ReadClipboardText = [] { return QGuiApplication::clipboard()->text(QClipboard::Clipboard); };
-    WaitWithMessages = [] {
-        QElapsedTimer timer;
-        timer.start();
-        do
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        while (timer.elapsed() <= 50);
-    };
+    connect(&grabber_, &TScreenGrabber::Taken, this, &TGlobalKeys::Taken);
+    connect(&grabber_, &TScreenGrabber::Failed, this, &TGlobalKeys::Failed);
 }
 
 TGlobalKeys::~TGlobalKeys()
@@ -94,28 +85,48 @@ bool TGlobalKeys::TakeClipboardColor()
 
 void TGlobalKeys::CaptureScreen(bool FullScreen)
 {
+    Capture(FullScreen ? TGrabTarget::Screen : TGrabTarget::ActiveWindow);
+}
+
+void TGlobalKeys::Capture(TGrabTarget target)
+{
+    // A capture still on its way to the editor wins.
+    if (CaptureBusy)
+        return;
     CaptureBusy = true;
     captureError_.clear();
-    try {
-        TCaptureResult result = huebench::CaptureScreen(FullScreen, CaptureAlpha, screen_, WaitWithMessages);
-        CapturedImage = std::move(result.Image);
-        CapturedWithAlpha = result.WithAlpha;
-    } catch (const std::bad_alloc&) {
-        CapturedImage.reset();
-        captureError_ = QStringLiteral("Not enough memory for the screenshot.");
-    } catch (const std::exception& e) {
-        CapturedImage.reset();
-        captureError_ = QString::fromLocal8Bit(e.what());
+    waiting_ = true;
+    if (!grabber_.Grab(target, CaptureAlpha)) {
+        waiting_ = false;
+        CaptureBusy = false;
+        std::fprintf(stderr, "huebench: the desktop is still busy with another screenshot.\n");
     }
+}
+
+void TGlobalKeys::Taken(const TBitmap32& image, bool withAlpha)
+{
+    // What was asked for here, or a screenshot the desktop sent on its own while none is on its way.
+    if (!std::exchange(waiting_, false) && CaptureBusy)
+        return;
+    CaptureBusy = true;
+    CapturedImage = image;
+    CapturedWithAlpha = withAlpha;
     StartDelivery();
 }
 
-void TGlobalKeys::DeliverCapture(TBitmap32 image, bool withAlpha)
+void TGlobalKeys::Failed(const QString& message, bool quiet)
 {
+    if (!std::exchange(waiting_, false) && CaptureBusy)
+        return;
+    if (quiet) {
+        // The user (or the desktop on the user's behalf) said no: nothing to show but one line.
+        std::fprintf(stderr, "huebench: %s\n", qPrintable(message));
+        CaptureBusy = false;
+        return;
+    }
     CaptureBusy = true;
-    captureError_.clear();
-    CapturedImage = std::move(image);
-    CapturedWithAlpha = withAlpha;
+    CapturedImage.reset();
+    captureError_ = message;
     StartDelivery();
 }
 
@@ -152,9 +163,8 @@ void TGlobalKeys::DeliveryTimerTick()
         return;
     }
     const bool wasUnmodified = !host_.IsImageModified();
-    if (!host_.ConfirmReplaceWithScreenshot())
+    if (!host_.PresentScreenshot(std::move(*image), CapturedWithAlpha))
         return;
-    host_.PresentScreenshot(std::move(*image), CapturedWithAlpha);
     if (wasUnmodified)
         host_.ShowConvertImagePage();
 }

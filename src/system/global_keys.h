@@ -1,11 +1,12 @@
 #pragma once
 // The keyboard hook object: listens to the desktop's keys through a key source, decides with the
-// hook rules, takes screenshots through a screen source and hands them to the editor from a short
-// timer, so that no question is ever asked while a key event is being handled.
+// hook rules, asks the screen grabber for screenshots (PrintScreen here, a desktop shortcut through
+// Capture) and hands what it takes to the editor from a short timer, so that no question is ever
+// asked while a key event is being handled.
 #include "imaging/bitmap32.h"
 #include "platform/key_source.h"
-#include "platform/screen_source.h"
 #include "system/key_hook.h"
+#include "system/screen_grabber.h"
 
 #include <QObject>
 #include <QString>
@@ -26,10 +27,9 @@ public:
     // The Select Color page, with the main window brought to the front.
     virtual void ShowSelectColorPage() = 0;
     virtual bool IsImageModified() = 0;
-    // The unsaved-changes question before a screenshot replaces the image; true means go ahead.
-    virtual bool ConfirmReplaceWithScreenshot() = 0;
-    // Makes the screenshot the edited image: new, unsaved, with or without transparency.
-    virtual void PresentScreenshot(TBitmap32 image, bool hasAlpha) = 0;
+    // Hands the screenshot to the editor as a new, unsaved image, with or without transparency;
+    // the editor asks the unsaved-changes question first. False when the user kept the old image.
+    virtual bool PresentScreenshot(TBitmap32 image, bool hasAlpha) = 0;
     // The Convert Image page, with the main window brought to the front.
     virtual void ShowConvertImagePage() = 0;
     // A capture that failed; text says why.
@@ -40,7 +40,7 @@ class TGlobalKeys : public QObject, private TKeyHookActions {
     Q_OBJECT
 public:
     // None of the three is owned; all must outlive this object.
-    TGlobalKeys(TKeySource& keys, TScreenSource& screen, TGlobalKeysHost& host, QObject* parent = nullptr);
+    TGlobalKeys(TKeySource& keys, TScreenGrabber& grabber, TGlobalKeysHost& host, QObject* parent = nullptr);
     ~TGlobalKeys() override;
 
     // The hook is installed exactly while one of the two is on; setting the current value does nothing.
@@ -63,17 +63,18 @@ public:
     // One key event from the key source; true when it is to be swallowed.
     bool KeyboardHookProc(bool down, TVirtualKey vk);
     void CaptureScreen(bool FullScreen) override;
-    // A screenshot made elsewhere (the desktop portal) takes the same way to the editor.
-    void DeliverCapture(TBitmap32 image, bool withAlpha);
+    // A screenshot asked for by a desktop shortcut (huebench --capture); nothing while one is on
+    // its way to the editor.
+    void Capture(TGrabTarget target);
     void DeliveryTimerTick();
     const TKeyHookState& HookState() const { return state_; }
 
-    // Replaceable for tests: how the clipboard text is read, and the pause that lets the screen
-    // repaint between placing the backdrop and copying (just over 50 ms of event processing).
+    // Replaceable for tests: how the clipboard text is read.
     std::function<QString()> ReadClipboardText;
-    std::function<void()> WaitWithMessages;
 
 private:
+    void Taken(const TBitmap32& image, bool withAlpha);
+    void Failed(const QString& message, bool quiet);
     void StartDelivery();
     void UpdateHook();
     void InstallHook();
@@ -83,12 +84,13 @@ private:
     bool TakeClipboardColor() override;
 
     TKeySource& keys_;
-    TScreenSource& screen_;
+    TScreenGrabber& grabber_;
     TGlobalKeysHost& host_;
     TKeyHookOptions options_;
     TKeyHookState state_;
     bool hookInstalled_ = false;
     bool printTakenOver_ = false;
+    bool waiting_ = false;  // a screenshot asked of the grabber has not come yet
     QString captureError_;
 };
 

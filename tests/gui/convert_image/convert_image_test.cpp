@@ -8,6 +8,7 @@
 #include "settings/settings_keys.h"
 #include "support/find_child.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,7 +43,10 @@ class ConvertImageTest : public QObject {
         store->WriteBool(settings::BestFitNewImages.Section, settings::BestFitNewImages.Key, bestFit);
         page = std::make_unique<TConvertImagePage>();
         page->LoadSettings(*store);
-        page->ShowError = [this](const QString& text) { errors << text; };
+        page->OnShowMessageDialog = [this](const QString& text, QMessageBox::Icon, QMessageBox::StandardButtons) {
+            errors << text;
+            return QMessageBox::Ok;
+        };
         page->resize(600, 400);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
@@ -50,8 +54,7 @@ class ConvertImageTest : public QObject {
 
     void Present(int w, int h, bool alpha = false)
     {
-        page->Document().SetBitmap(TBitmap32(w, h, 0xFF336699));
-        page->PresentNewImage(alpha, "", true);
+        page->Editor().NewImage(TDiscardReason::Screenshot, TNewImage{TBitmap32(w, h, 0xFF336699), alpha, {}, true});
     }
 
     void PressAndRelease(TMyButton* b, bool onButton = true)
@@ -80,8 +83,8 @@ private slots:
         QVERIFY(!Button("Button_ZoomIn")->isEnabled());
         QVERIFY(page->Placeholder()->isVisible());
         QVERIFY(!page->View()->isVisible());
-        page->Document().SetSelection({1, 1, 5, 5});
-        page->Document().SetSelectionVisible(true);
+        page->Editor().Document().SetSelection({1, 1, 5, 5});
+        page->Editor().Document().SetSelectionVisible(true);
         Present(2000, 1000, true);
         QVERIFY(page->View()->isVisible());
         QVERIFY(!page->Placeholder()->isVisible());
@@ -151,7 +154,7 @@ private slots:
         QTest::mouseRelease(zoomIn, Qt::LeftButton, Qt::NoModifier, mid);
         QVERIFY(!timer->isActive());
         QCOMPARE(page->View()->Scale(), 4.0f);  // the release's click was swallowed
-        QVERIFY(!page->ZoomRepeated);
+        QVERIFY(!page->ZoomRepeated());
 
         // A quick click zooms once.
         PressAndRelease(zoomIn);
@@ -180,8 +183,8 @@ private slots:
     void zoomCommandsDoNothingWithoutAnImage()
     {
         Make(false);
-        page->ZoomIn();
-        page->BestFit();
+        page->Action(TImageCommand::ZoomIn)->trigger();
+        page->Action(TImageCommand::BestFit)->trigger();
         QCOMPARE(page->View()->Scale(), 1.0f);
         QVERIFY(!page->View()->IsBestFit());
     }

@@ -55,8 +55,7 @@ private slots:
         form.TabStrip()->SetActiveTabIndex(1);
         TConvertImagePage* page = form.ConvertImagePage();
         TImageView* view = page->View();
-        page->Document().SetBitmap(TBitmap32(3000, 2000, 0xFF204060));
-        page->PresentNewImage(false, "", true);
+        page->Editor().NewImage(TDiscardReason::Screenshot, TNewImage{TBitmap32(3000, 2000, 0xFF204060), false, {}, true});
         QVERIFY(view->IsBestFit());
         const auto key = [&form](int code, Qt::KeyboardModifiers mods = Qt::NoModifier) {
             form.FormKeyDown(code, mods);
@@ -79,21 +78,21 @@ private slots:
 
         QCursor::setPos(view->mapToGlobal(view->rect().center()));
         key(17, Qt::ControlModifier);
-        QVERIFY(view->CtrlHeld);
+        QVERIFY(view->CtrlHeld());
         QVERIFY(!view->cursor().pixmap().isNull());
         QCOMPARE(view->cursor().pixmap().cacheKey(), form.Cursors().Cursor(crDrag1).pixmap().cacheKey());
         int ctrl = 17;
         form.FormKeyUp(ctrl, Qt::NoModifier);
-        QVERIFY(!view->CtrlHeld);
+        QVERIFY(!view->CtrlHeld());
         QCOMPARE(view->cursor().pixmap().cacheKey(), form.Cursors().Cursor(crCross).pixmap().cacheKey());
 
         // Escape while a selection is drawn brings back the one before and keeps the window.
         const QPoint mid = view->rect().center();
         view->ImageViewMouseDown(Qt::LeftButton, Qt::NoModifier, mid, view->LayerAt(mid));
         view->ImageViewMouseMove(Qt::NoModifier, mid + QPoint(30, 30), nullptr);
-        QVERIFY(view->DrawingSelection);
+        QVERIFY(view->ToolDragging());
         key(27);
-        QVERIFY(!view->DrawingSelection);
+        QVERIFY(!view->ToolDragging());
         QCOMPARE(page->Document().Selection(), (TFloatRect{0, 0, 3000, 2000}));
         QVERIFY(form.isVisible());
     }

@@ -8,6 +8,7 @@
 #include "settings/my_ini.h"
 #include "settings/settings_keys.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -22,10 +23,10 @@ namespace {
 
 class TFakeHost : public TImageCommandsHost {
 public:
-    bool ConfirmDiscard(const QString& message) override
+    bool ConfirmDiscard(const QString& message)
     {
         Questions << message;
-        return !Document->ImageModified() || ConfirmAnswer;
+        return ConfirmAnswer;
     }
     QMessageBox::StandardButton ShowMessageDialog(const QString& message, QMessageBox::Icon,
                                                   QMessageBox::StandardButtons) override
@@ -33,24 +34,10 @@ public:
         Messages << message;
         return MessageAnswer;
     }
-    void PresentNewImage(bool hasAlpha, const std::string& fileName, bool modified) override
-    {
-        ++Presented;
-        Document->SetImageHasAlpha(hasAlpha);
-        Document->SetImageFileName(fileName);
-        Document->SetImageModified(modified);
-        Document->SetSelectionVisible(false);
-    }
-    void ImageClosed() override { ++Closed; }
-    bool CommandEnabled(TImageCommand c) const override
-    {
-        return c == TImageCommand::Open || !Document->Empty();
-    }
     TColor32 CurrentColor() const override { return 0xFF0000FFu; }  // blue
     void ShowEditorPage() override { ++EditorPageShown; }
     QWidget* DialogParent() const override { return nullptr; }
 
-    TImageDocument* Document = nullptr;
     bool ConfirmAnswer = true;
     QMessageBox::StandardButton MessageAnswer = QMessageBox::Ok;
     QStringList Questions, Messages;
@@ -77,8 +64,10 @@ class CommandsTest : public QObject {
 private:
     QTemporaryDir dir_;
     std::unique_ptr<TMyIniFile> store_;
-    std::unique_ptr<TImageDocument> doc_;
+    std::unique_ptr<TImageEditor> editor_;
+    const TImageDocument* doc_ = nullptr;
     std::unique_ptr<TFakeHost> host_;
+    int presented_ = 0, closed_ = 0;
     std::unique_ptr<TImageCommands> cmd_;
 
     QString Path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
@@ -115,11 +104,15 @@ private slots:
     {
         QFile::remove(Path("t.ini"));
         store_ = std::make_unique<TMyIniFile>(false, Path("t.ini").toStdString());
-        doc_ = std::make_unique<TImageDocument>();
+        editor_ = std::make_unique<TImageEditor>();
+        doc_ = &editor_->Document();
         host_ = std::make_unique<TFakeHost>();
-        host_->Document = doc_.get();
-        cmd_ = std::make_unique<TImageCommands>(*doc_, *store_, *host_);
-        cmd_->LoadSettings();
+        editor_->SetQuestion([this](const QString& m) { return host_->ConfirmDiscard(m); });
+        presented_ = closed_ = 0;
+        connect(editor_.get(), &TImageEditor::ImageReplaced, this, [this] { ++presented_; });
+        connect(editor_.get(), &TImageEditor::ImageClosed, this, [this] { ++closed_; });
+        cmd_ = std::make_unique<TImageCommands>(*editor_, *host_);
+        cmd_->LoadSettings(*store_);
         WriteFixture("a.png", Numbered(5, 3), false);
         WriteFixture("alpha.png", Numbered(4, 4, true), true);
     }
@@ -134,7 +127,7 @@ private slots:
         QVERIFY(doc_->Empty());
 
         Open("a.png");
-        QCOMPARE(host_->Presented, 1);
+        QCOMPARE(presented_, 1);
         QCOMPARE(doc_->Bitmap(), Numbered(5, 3));
         QVERIFY(!doc_->ImageHasAlpha());
         QCOMPARE(doc_->ImageFileName(), Path("a.png").toStdString());
@@ -175,13 +168,87 @@ private slots:
         QCOMPARE(host_->EditorPageShown, 1);
         QVERIFY(doc_->ImageHasAlpha());
         QCOMPARE(doc_->Bitmap(), Numbered(4, 4, true));
-        QVERIFY(!cmd_->CanUndo());  // a new image starts a new history
+        QVERIFY(!editor_->CanUndo());  // a new image starts a new history
 
         cmd_->CloseImage();
         QVERIFY(doc_->Empty());
-        QCOMPARE(host_->Closed, 1);
+        QCOMPARE(closed_, 1);
         QVERIFY(doc_->ImageFileName().empty());
         QVERIFY(!doc_->ImageModified());
+    }
+
+    void modifiedFollowsTheHistory()
+    {
+        Open("a.png");
+        cmd_->RotateImage();
+        cmd_->FlipImageHorz();
+        QVERIFY(doc_->ImageModified());
+        cmd_->Undo();
+        QVERIFY(doc_->ImageModified());
+        cmd_->Undo();
+        // Back at the file as opened: nothing unsaved, so opening another asks nothing.
+        QVERIFY(!doc_->ImageModified());
+        host_->Questions.clear();
+        host_->ConfirmAnswer = false;
+        cmd_->Redo();
+        QVERIFY(doc_->ImageModified());
+        cmd_->Undo();
+        Open("alpha.png");
+        QVERIFY(host_->Questions.isEmpty());
+        QVERIFY(doc_->ImageHasAlpha());
+
+        // Saved after a step: undoing it is a change again, redoing it is the saved state.
+        cmd_->RotateImage();
+        AnswerFileDialog(Path("saved.png"), 1);
+        cmd_->SaveImageAs();
+        QVERIFY(!doc_->ImageModified());
+        cmd_->Undo();
+        QVERIFY(doc_->ImageModified());
+        cmd_->Redo();
+        QVERIFY(!doc_->ImageModified());
+        // A new step after an undo drops the saved state's redo: no way back to unmodified by redo.
+        cmd_->Undo();
+        cmd_->FlipImageVert();
+        QVERIFY(doc_->ImageModified());
+        QVERIFY(!editor_->CanRedo());
+
+        // A picture that is no file (a screenshot, a paste) stays unsaved all the way back.
+        host_->ConfirmAnswer = true;
+        QVERIFY(editor_->NewImage(TDiscardReason::Screenshot, TNewImage{Numbered(3, 2), false, {}, true}));
+        QVERIFY(doc_->ImageModified());
+        cmd_->RotateImage();
+        cmd_->Undo();
+        QVERIFY(doc_->ImageModified());
+        QVERIFY(host_->Questions.value(0).contains(QStringLiteral("screenshot")));
+    }
+
+    void actionsFollowTheEditorsState()
+    {
+        using C = TImageCommand;
+        const auto enabled = [this] {
+            QString on;
+            for (int i = 0; i < kImageCommandCount; ++i)
+                on += cmd_->Action(C(i))->isEnabled() ? QLatin1Char('1') : QLatin1Char('0');
+            return on;
+        };
+        // Open Save Copy Paste Crop Resize Rotate FlipH FlipV Close Undo Redo ZoomIn ZoomOut Actual Fit
+        QCOMPARE(enabled(), QStringLiteral("1000000000000000"));
+        cmd_->SetPasteAvailable(true);
+        QCOMPARE(enabled(), QStringLiteral("1001000000000000"));
+        Open("a.png");
+        QCOMPARE(enabled(), QStringLiteral("1111111111001111"));
+        cmd_->Action(C::Rotate)->trigger();
+        QCOMPARE(doc_->Width(), 3);
+        QCOMPARE(enabled(), QStringLiteral("1111111111101111"));
+        cmd_->Action(C::Undo)->trigger();
+        QCOMPARE(doc_->Width(), 5);
+        QCOMPARE(enabled(), QStringLiteral("1111111111011111"));
+        cmd_->Action(C::Close)->trigger();
+        QVERIFY(doc_->Empty());
+        QCOMPARE(enabled(), QStringLiteral("1001000000000000"));
+        // A disabled action does not run its command.
+        cmd_->Action(C::Undo)->trigger();
+        QVERIFY(doc_->Empty());
     }
 
     void saveAsPresetsTheTypeAndRemembersIt()
@@ -294,7 +361,7 @@ private slots:
         };
         std::vector<TBitmap32> states{original};
         for (const Step& s : steps) {
-            doc_->SetImageModified(false);
+            editor_->MarkSaved(doc_->ImageFileName());
             (cmd_.get()->*s.Run)();
             QVERIFY2(doc_->ImageModified(), s.Name);
             QVERIFY2(!(doc_->Bitmap() == states.back()) || std::string(s.Name) == "trim", s.Name);
@@ -302,14 +369,14 @@ private slots:
             QVERIFY(doc_->ImageHasAlpha());
         }
         QCOMPARE(doc_->Width(), 2);
-        // Undo walks back through every state exactly; the image stays modified.
-        doc_->SetImageModified(false);
+        // Undo walks back through every state exactly; none of them is the one saved last.
+        editor_->MarkSaved(doc_->ImageFileName());
         for (std::size_t i = states.size() - 1; i-- > 0;) {
             cmd_->Undo();
             QCOMPARE(doc_->Bitmap(), states[i]);
             QVERIFY(doc_->ImageModified());
         }
-        QVERIFY(!cmd_->CanUndo());
+        QVERIFY(!editor_->CanUndo());
         for (std::size_t i = 1; i < states.size(); ++i) {
             cmd_->Redo();
             QCOMPARE(doc_->Bitmap(), states[i]);
@@ -319,8 +386,8 @@ private slots:
     void cropUsesTheSelectionAndTrimOfBackgroundOnlyChangesNothing()
     {
         Open("a.png");
-        doc_->SetSelection({1, 1, 3, 3});
-        doc_->SetSelectionVisible(true);
+        editor_->Document().SetSelection({1, 1, 3, 3});
+        editor_->Document().SetSelectionVisible(true);
         bool trimAsked = false;
         cmd_->TrimDialogExec = [&](TForm_Trim&) {
             trimAsked = true;
@@ -359,14 +426,14 @@ private slots:
         cmd_->ResizeDialogExec = [](TForm_Resize&) { return int(QDialog::Rejected); };
         cmd_->ResizeImage();
         QVERIFY(!doc_->ImageModified());
-        QVERIFY(!cmd_->CanUndo());
+        QVERIFY(!editor_->CanUndo());
     }
 
     void aSelectionKeepsItsCoordinatesThroughAResize()
     {
         Open("a.png");
-        doc_->SetSelection({1, 0, 2, 2});
-        doc_->SetSelectionVisible(true);
+        editor_->Document().SetSelection({1, 0, 2, 2});
+        editor_->Document().SetSelectionVisible(true);
         cmd_->ResizeDialogExec = [](TForm_Resize& d) {
             d.show();
             d.ComboBox_WidthUnits->setCurrentIndex(1);

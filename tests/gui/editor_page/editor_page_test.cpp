@@ -77,13 +77,16 @@ private slots:
         const TBitmap32 edited = page->Document().Bitmap();
 
         Key(form, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(page->Document().ImageModified());
         Key(form, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(page->Document().Bitmap(), original);
-        QVERIFY(page->Document().ImageModified());
+        // Back at the file as opened: nothing unsaved.
+        QVERIFY(!page->Document().ImageModified());
         Key(form, Qt::Key_Y, Qt::ControlModifier);
         Key(form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(page->Document().Bitmap(), edited);
 
+        QVERIFY(page->Document().ImageModified());
         // Close asks first; No keeps the image, Yes closes it.
         QStringList asked;
         QMessageBox::StandardButton answer = QMessageBox::No;

@@ -3,11 +3,13 @@
 #include "controls/my_hint.h"
 #include "editor/image_view.h"
 #include "imaging/draw.h"
+#include "support/find_child.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 using namespace huebench;
@@ -141,7 +143,7 @@ private slots:
         Make(50, 50);
         ZoomTo(8);
         Press(*view, {12, 12});  // image (1.5, 1.5)
-        QVERIFY(view->DrawingSelection);
+        QVERIFY(view->ToolDragging());
         Move(*view, {60, 40}, Qt::LeftButton);  // image (7.5, 5)
         QCOMPARE(doc->Selection(), (TFloatRect{1, 1, 8, 6}));
         QVERIFY(doc->SelectionVisible());
@@ -158,7 +160,7 @@ private slots:
         QCOMPARE(view->SizeHint()->Caption(), QStringLiteral("2 x 5 px"));
         QCOMPARE(view->SizeHint()->geometry().right(), view->mapToGlobal(QPoint(4, 40)).x() - 16 - 1);
         Release(*view, {4, 40});
-        QVERIFY(!view->DrawingSelection);
+        QVERIFY(!view->ToolDragging());
         QVERIFY(!view->SizeHint());
         QVERIFY(view->SelectionLayer()->CornersActive);
         QVERIFY(doc->HasSelection());
@@ -208,15 +210,15 @@ private slots:
         doc->SetSelection({2, 2, 10, 10});  // view 16..80
         doc->SetSelectionVisible(true);
         Press(*view, {78, 78});  // bottom-right quarter: the top-left corner holds
-        QCOMPARE(view->SelectionAnchor, (TFloatPoint{2, 2}));
-        QCOMPARE(view->SavedSelection, (TFloatRect{2, 2, 10, 10}));
+        QCOMPARE(view->SelectionTool()->Anchor(), (TFloatPoint{2, 2}));
+        QCOMPARE(view->SelectionTool()->SavedSelection(), (TFloatRect{2, 2, 10, 10}));
         Move(*view, {100, 90}, Qt::LeftButton);
         QCOMPARE(doc->Selection(), (TFloatRect{2, 2, 13, 12}));
         // Escape gives back the selection as it was.
-        QVERIFY(view->CancelSelectionDrag());
+        QVERIFY(view->CancelToolDrag());
         QCOMPARE(doc->Selection(), (TFloatRect{2, 2, 10, 10}));
         QVERIFY(doc->SelectionVisible());
-        QVERIFY(!view->DrawingSelection);
+        QVERIFY(!view->ToolDragging());
         QVERIFY(!view->SizeHint());
         Release(*view, {100, 90});
         QCOMPARE(doc->Selection(), (TFloatRect{2, 2, 10, 10}));
@@ -224,9 +226,9 @@ private slots:
         // A drag that began outside the selection leaves none after Escape.
         Press(*view, {150, 150});
         Move(*view, {170, 170}, Qt::LeftButton);
-        QVERIFY(view->CancelSelectionDrag());
+        QVERIFY(view->CancelToolDrag());
         QVERIFY(!doc->SelectionVisible());
-        QVERIFY(!view->CancelSelectionDrag());  // nothing left to cancel
+        QVERIFY(!view->CancelToolDrag());  // nothing left to cancel
         Release(*view, {170, 170});
     }
 
@@ -259,8 +261,8 @@ private slots:
         view->ScrollBy(100, 100);
         Press(*view, {100, 100});
         Move(*view, {199, 100}, Qt::LeftButton);  // the last column counts as outside
-        QVERIFY(view->Timer_ImageScroll->isActive());
-        QCOMPARE(view->Timer_ImageScroll->interval(), 50);
+        QVERIFY(Child<QTimer>(view.get(), "Timer_ImageScroll")->isActive());
+        QCOMPARE(Child<QTimer>(view.get(), "Timer_ImageScroll")->interval(), 50);
         view->Timer_ImageScrollTimer();
         QCOMPARE(view->Zoom().ScrollX(), 103);
         QCursor::setPos(view->mapToGlobal(QPoint(-20, 100)));  // 21 beyond: 13 a tick
@@ -268,7 +270,7 @@ private slots:
         QCOMPARE(view->Zoom().ScrollX(), 90);
         QCOMPARE(doc->Selection().Left, 69.0);  // the rectangle keeps following the pointer (image x 70)
         Move(*view, {100, 100}, Qt::LeftButton);
-        QVERIFY(!view->Timer_ImageScroll->isActive());
+        QVERIFY(!Child<QTimer>(view.get(), "Timer_ImageScroll")->isActive());
         Release(*view, {100, 100});
     }
 
@@ -279,8 +281,8 @@ private slots:
         QVERIFY(!view->HorzScrollLayer()->Bitmap.Empty());
         QVERIFY(view->VertScrollLayer()->Bitmap.Empty());
         QCOMPARE(view->HorzScrollLayer()->Location, QRect(0, 191, 40, 9));  // 200^2 / 1000
-        QVERIFY(view->Timer_HideScrollbars->isActive());
-        QCOMPARE(view->Timer_HideScrollbars->interval(), 1000);
+        QVERIFY(Child<QTimer>(view.get(), "Timer_HideScrollbars")->isActive());
+        QCOMPARE(Child<QTimer>(view.get(), "Timer_HideScrollbars")->interval(), 1000);
 
         QCursor::setPos(view->mapToGlobal(QPoint(100, 190)));  // in the strip
         view->Timer_HideScrollbarsTimer();
@@ -288,17 +290,17 @@ private slots:
         QCursor::setPos(view->mapToGlobal(QPoint(100, 100)));
         view->Timer_HideScrollbarsTimer();
         QVERIFY(!view->HorzScrollLayer()->Visible);
-        QVERIFY(!view->Timer_HideScrollbars->isActive());
+        QVERIFY(!Child<QTimer>(view.get(), "Timer_HideScrollbars")->isActive());
         // A plain move brings them back.
         Move(*view, {100, 101});
         QVERIFY(view->HorzScrollLayer()->Visible);
-        QVERIFY(view->Timer_HideScrollbars->isActive());
+        QVERIFY(Child<QTimer>(view.get(), "Timer_HideScrollbars")->isActive());
         // ... but not the quiet one after a release.
         view->Timer_HideScrollbarsTimer();
-        view->QuietMouseMove = true;
+        view->SetQuietMouseMove();
         Move(*view, {100, 102});
         QVERIFY(!view->HorzScrollLayer()->Visible);
-        QVERIFY(!view->QuietMouseMove);
+        QVERIFY(!view->QuietMouseMove());
     }
 
     void thumbDragScrollsInProportionAndPanningFollowsThePointer()
@@ -309,7 +311,7 @@ private slots:
         QCOMPARE(thumb, QRect(0, 191, 36, 9));
         QCOMPARE(view->LayerAt(QPointF(10, 195)), view->HorzScrollLayer());
         Press(*view, {10, 195});
-        QVERIFY(view->DraggingHorzThumb);
+        QVERIFY(view->DraggingThumb());
         Move(*view, {41, 150}, Qt::LeftButton);  // thumb at 31 of 155
         QCOMPARE(view->HorzScrollLayer()->Location.left(), 31);
         QCOMPARE(view->Zoom().ScrollX(), 160);  // 800 * 31 / 155
@@ -319,21 +321,21 @@ private slots:
         view->Timer_HideScrollbarsTimer();
         QVERIFY(view->HorzScrollLayer()->Visible);
         Release(*view, {400, 150});
-        QVERIFY(!view->DraggingHorzThumb);
+        QVERIFY(!view->DraggingThumb());
 
         Press(*view, {100, 100}, Qt::MiddleButton);
-        QVERIFY(view->Panning);
+        QVERIFY(view->Panning());
         QCOMPARE(view->cursor().shape(), Qt::ClosedHandCursor);
         Move(*view, {130, 80}, Qt::MiddleButton);
         QCOMPARE(view->Zoom().ScrollX(), 770);
         QCOMPARE(view->Zoom().ScrollY(), 20);
         Release(*view, {130, 80}, Qt::MiddleButton);
-        QVERIFY(!view->Panning);
+        QVERIFY(!view->Panning());
         QCOMPARE(view->cursor().shape(), Qt::CrossCursor);
 
         // Ctrl with the left button pans too, and leaves the open hand when Ctrl stays down.
         Press(*view, {100, 100}, Qt::LeftButton, Qt::ControlModifier);
-        QVERIFY(view->Panning);
+        QVERIFY(view->Panning());
         Move(*view, {90, 100}, Qt::LeftButton, Qt::ControlModifier);
         QCOMPARE(view->Zoom().ScrollX(), 780);
         Release(*view, {90, 100}, Qt::LeftButton, Qt::ControlModifier);

@@ -2,6 +2,7 @@
 // private session bus) for one screenshot and runs over it in full-screen windows of our own; the
 // picked color is the screenshot's pixel. Escape leaves the color as it was; a screenshot the
 // desktop refuses (or one that cannot be read) hands the pick to the portal's PickColor.
+#include "app/convert_image_page.h"
 #include "app/frozen_screen.h"
 #include "app/global_keys_link.h"
 #include "app/main_window.h"
@@ -186,7 +187,7 @@ private slots:
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         bool presented = false;
-        f.GlobalKeysLink()->PresentNewImage = [&](TBitmap32, bool) { presented = true; };
+        QObject::connect(&f.ConvertImagePage()->Editor(), &TImageEditor::ImageReplaced, [&] { presented = true; });
         const QString fields = Fields(f);
 
         TFrozenScreenWindow* frozen = StartPick(f);

@@ -1,5 +1,6 @@
 // The hook object with a scripted key source, screen and main window: when the hook is there, what
 // the keys do, and how a screenshot reaches the editor.
+#include "platform/screen_source.h"
 #include "system/global_keys.h"
 
 #include <QSignalSpy>
@@ -69,18 +70,17 @@ struct TFakeHost : TGlobalKeysHost {
     }
     void ShowSelectColorPage() override { events << QStringLiteral("select color"); }
     bool IsImageModified() override { return modified; }
-    bool ConfirmReplaceWithScreenshot() override
+    bool PresentScreenshot(TBitmap32 image, bool hasAlpha) override
     {
-        if (!modified)
-            return true;
-        events << QStringLiteral("asked");
-        return confirm;
-    }
-    void PresentScreenshot(TBitmap32 image, bool hasAlpha) override
-    {
+        if (modified) {
+            events << QStringLiteral("asked");
+            if (!confirm)
+                return false;
+        }
         presented = std::move(image);
         presentedAlpha = hasAlpha;
         events << QStringLiteral("presented");
+        return true;
     }
     void ShowConvertImagePage() override { events << QStringLiteral("convert image"); }
     void ReportCaptureError(const QString& text) override { events << QStringLiteral("error: ") + text; }
@@ -90,12 +90,13 @@ struct TRig {
     TFakeKeys keys;
     TFakeScreen screen;
     TFakeHost host;
-    TGlobalKeys hook{keys, screen, host};
+    TDirectGrabber grabber{screen};
+    TGlobalKeys hook{keys, grabber, host};
     QString clipboard = QStringLiteral("rgb(1, 2, 3)");
     TRig()
     {
         hook.ReadClipboardText = [this] { return clipboard; };
-        hook.WaitWithMessages = [] {};
+        grabber.WaitWithMessages = [] {};
         hook.SetHandleCopyColor(true);
         hook.SetHandlePrintScreen(true);
     }
@@ -122,7 +123,8 @@ private slots:
         TFakeKeys keys;
         TFakeScreen screen;
         TFakeHost host;
-        TGlobalKeys hook(keys, screen, host);
+        TDirectGrabber grabber(screen);
+        TGlobalKeys hook(keys, grabber, host);
         QVERIFY(!hook.HookInstalled());
         hook.SetHandlePrintScreen(true);
         QVERIFY(hook.HookInstalled());
@@ -154,7 +156,8 @@ private slots:
         keys.refusePrint = true;
         TFakeScreen screen;
         TFakeHost host;
-        TGlobalKeys hook(keys, screen, host);
+        TDirectGrabber grabber(screen);
+        TGlobalKeys hook(keys, grabber, host);
         hook.SetHandlePrintScreen(true);
         QVERIFY(hook.HookInstalled());
         QVERIFY(!hook.PrintTakenOver());

@@ -9,7 +9,9 @@
 #include "support/fake_platform.h"
 #include "support/find_child.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -26,43 +28,27 @@ class TKeysTest : public QObject {
     TFakePlatform platform;
     std::unique_ptr<TForm_Main> form;
     QStringList calls;
-    bool drawing = false, otherDrag = false;
 
-    void Show(bool recordEditorKeys = true)
+    // The window with an image open (not modified, so nothing asks) and the editor's actions
+    // recorded as they run; the file dialogs are cancelled at once.
+    void Show(bool withImage = true)
     {
         form = std::make_unique<TForm_Main>(platform);
-        if (recordEditorKeys)
-            RecordEditorKeys();
+        TConvertImagePage* page = form->ConvertImagePage();
+        page->Commands()->FileDialogExec = [](QFileDialog&) { return int(QDialog::Rejected); };
+        for (QAction* action : page->Commands()->findChildren<QAction*>())
+            connect(action, &QAction::triggered, form.get(),
+                    [this, action] { calls << action->objectName().mid(7); });  // after "Action_"
+        if (withImage) {
+            QVERIFY(page->Editor().NewImage(TDiscardReason::NewImage,
+                                            TNewImage{TBitmap32(1200, 800, 0xFF808080u), false, {}, false}));
+            page->Commands()->SetPasteAvailable(true);
+        }
         form->show();
         QApplication::setActiveWindow(form.get());
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
     }
-    // The editor's side replaced by a record of what the keys asked for.
-    void RecordEditorKeys()
-    {
-        auto& k = form->EditorKeys;
-        const auto record = [this](const char* name) {
-            return [this, name] { calls << QLatin1String(name); };
-        };
-        k.DrawingSelection = [this] { return drawing; };
-        k.OtherDrag = [this] { return otherDrag; };
-        k.CancelSelection = [this] {
-            calls << QStringLiteral("CancelSelection");
-            drawing = false;
-        };
-        k.CtrlDown = record("CtrlDown");
-        k.CtrlUp = record("CtrlUp");
-        k.Scroll = [this](int dx, int dy) { calls << QStringLiteral("Scroll %1 %2").arg(dx).arg(dy); };
-        k.ZoomIn = record("ZoomIn");
-        k.ZoomOut = record("ZoomOut");
-        k.ActualSize = record("ActualSize");
-        k.BestFit = record("BestFit");
-        k.SelectAll = record("SelectAll");
-        k.Copy = record("Copy");
-        k.Open = record("Open");
-        k.Save = record("Save");
-        k.Paste = record("Paste");
-    }
+    TImageView* View() { return form->ConvertImagePage()->View(); }
     QWidget* Page(int tab)
     {
         form->TabStrip()->SetActiveTabIndex(tab);
@@ -79,7 +65,6 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         platform = FakePlatformIn(*dir);
         calls.clear();
-        drawing = otherDrag = false;
     }
     void cleanup() { form.reset(); }
 
@@ -204,16 +189,22 @@ private slots:
         QVERIFY(form->isVisible());
         QVERIFY(edit->text().toInt() <= 255);
 
-        // A selection being drawn is cancelled first; the next Escape hides the window.
+        // A selection being drawn is cancelled first; panning leaves Escape alone; the next Escape
+        // hides the window.
         Page(1);
-        drawing = true;
+        const QPoint mid = View()->rect().center();
+        View()->ImageViewMouseDown(Qt::LeftButton, Qt::NoModifier, mid, nullptr);
+        View()->ImageViewMouseMove(Qt::NoModifier, mid + QPoint(20, 20), nullptr);
+        QVERIFY(View()->ToolDragging());
         QTest::keyClick(form.get(), Qt::Key_Escape);
-        QCOMPARE(calls, QStringList{"CancelSelection"});
+        QVERIFY(!View()->ToolDragging());
+        QVERIFY(!form->ConvertImagePage()->Document().SelectionVisible());
         QVERIFY(form->isVisible());
-        otherDrag = true;
+        View()->ImageViewMouseDown(Qt::MiddleButton, Qt::NoModifier, mid, nullptr);
+        QVERIFY(View()->Panning());
         QTest::keyClick(form.get(), Qt::Key_Escape);
         QVERIFY(form->isVisible());
-        otherDrag = false;
+        View()->ImageViewMouseUp(Qt::MiddleButton, Qt::NoModifier, mid, nullptr);
         QTest::keyClick(form.get(), Qt::Key_Escape);
         QVERIFY(!form->isVisible());
     }
@@ -243,7 +234,7 @@ private slots:
         const struct {
             int Key;
             Qt::KeyboardModifiers Mods;
-            const char* Call;  // empty: nothing
+            const char* Call;  // the action that runs; empty: none
         } keys[] = {
             {Qt::Key_Equal, Qt::NoModifier, "ZoomIn"},
             {Qt::Key_Plus, Qt::KeypadModifier, "ZoomIn"},
@@ -253,31 +244,36 @@ private slots:
             {Qt::Key_0, Qt::NoModifier, ""},
             {Qt::Key_0, Qt::ControlModifier, "BestFit"},
             {Qt::Key_0, Qt::ControlModifier | Qt::AltModifier, "ActualSize"},
-            {Qt::Key_Left, Qt::NoModifier, "Scroll -16 0"},
-            {Qt::Key_Down, Qt::ShiftModifier, "Scroll 0 16"},
-            {Qt::Key_A, Qt::ControlModifier, "SelectAll"},
+            {Qt::Key_Left, Qt::NoModifier, ""},
+            {Qt::Key_A, Qt::ControlModifier, ""},
             {Qt::Key_C, Qt::ControlModifier, "Copy"},
-            {Qt::Key_V, Qt::ControlModifier, "Paste"},
             {Qt::Key_O, Qt::ControlModifier, "Open"},
             {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "Save"},
             {Qt::Key_S, Qt::NoModifier, ""},
+            {Qt::Key_Z, Qt::ControlModifier, ""},  // nothing to undo: the action is disabled
+            {Qt::Key_V, Qt::ControlModifier, "Paste"},
         };
         for (const auto& k : keys) {
             calls.clear();
             QTest::keyPress(form.get(), Qt::Key(k.Key), k.Mods);
-            // QTest presses Ctrl first when the modifiers hold it: that is the pan mode's key.
-            calls.removeAll(QStringLiteral("CtrlDown"));
             QCOMPARE(calls.join(QLatin1Char(',')), QLatin1String(k.Call));
             QTest::keyRelease(form.get(), Qt::Key(k.Key), k.Mods);
         }
 
+        // The view's own keys: arrows scroll, Ctrl+A selects everything.
+        QTest::keyClick(form.get(), Qt::Key_Slash);
+        const int x = View()->Zoom().ScrollX();
+        QTest::keyClick(form.get(), Qt::Key_Left);
+        QCOMPARE(View()->Zoom().ScrollX(), x - 16);
+        QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(form->ConvertImagePage()->Document().HasSelection());
+
         // Ctrl enters the pan mode; releasing it leaves, on any page.
-        calls.clear();
         QTest::keyPress(form.get(), Qt::Key_Control);
-        QCOMPARE(calls, QStringList{"CtrlDown"});
+        QVERIFY(View()->CtrlHeld());
         Page(2);
         QTest::keyRelease(form.get(), Qt::Key_Control);
-        QCOMPARE(calls, (QStringList{"CtrlDown", "CtrlUp"}));
+        QVERIFY(!View()->CtrlHeld());
     }
 
     // The keys reach the real image view, and follow the toolbar: nothing without an image.
@@ -321,23 +317,22 @@ private slots:
         auto* edit = new QLineEdit(page);  // a control of the page that leaves Ctrl+O alone
         edit->show();
         for (const bool clear : {true, false}) {
-            form->EditorKeys.Open = [this, clear, page] {
-                calls << QStringLiteral("Open");
+            QAction* open = form->ConvertImagePage()->Action(TImageCommand::Open);
+            const auto moved = connect(open, &QAction::triggered, form.get(), [clear, page] {
                 if (clear && QApplication::focusWidget())
                     QApplication::focusWidget()->clearFocus();
                 else if (!clear)
                     page->setFocus();
-            };
+            });
             page->setFocusPolicy(Qt::StrongFocus);
             for (int press = 1; press <= 2; ++press) {
                 calls.clear();
                 edit->setFocus();
                 QTRY_COMPARE(QApplication::focusWidget(), edit);
                 QTest::keyClick(edit, Qt::Key_O, Qt::ControlModifier);
-                calls.removeAll(QStringLiteral("CtrlDown"));
-                calls.removeAll(QStringLiteral("CtrlUp"));
                 QCOMPARE(calls, QStringList{"Open"});
             }
+            disconnect(moved);
         }
     }
 
@@ -354,8 +349,6 @@ private slots:
         for (auto key : {Qt::Key_Equal, Qt::Key_Left, Qt::Key_0})
             QTest::keyClick(edit, key, Qt::ControlModifier);
         QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
-        // Only the end of the pan mode runs on every page.
-        calls.removeAll(QStringLiteral("CtrlUp"));
         QVERIFY(calls.isEmpty());
     }
 };

@@ -33,13 +33,13 @@ using namespace huebench;
 
 namespace {
 
-// A main window whose image editor reports unsaved changes.
+// A main window whose image editor holds an unsaved screenshot.
 class TModifiedForm : public TForm_Main {
 public:
-    using TForm_Main::TForm_Main;
-
-protected:
-    bool IsImageModified() const override { return true; }
+    explicit TModifiedForm(TPlatform& platform) : TForm_Main(platform)
+    {
+        ConvertImagePage()->Editor().NewImage(TDiscardReason::Screenshot, TNewImage{TBitmap32(2, 2), false, {}, true});
+    }
 };
 
 QByteArray ReadAll(const QString& path)
@@ -696,11 +696,12 @@ private slots:
         QCOMPARE(Child<QFrame>(&form, "Panel_ImageBound")->geometry(),
                  QRect(0, 38, form.ConvertImagePage()->width(), 1));
 
-        form.ConvertImagePage()->EnableImageButtons(true);
+        TImageEditor& editor = form.ConvertImagePage()->Editor();
+        QVERIFY(editor.NewImage(TDiscardReason::NewImage, TNewImage{TBitmap32(4, 4), false, {}, false}));
         for (const auto& b : buttons)
             QCOMPARE(b.Button->isEnabled(), b.Button != Button(form, "Button_Paste"));
-        Button(form, "Button_Paste")->setEnabled(true);
-        form.ConvertImagePage()->EnableImageButtons(false);
+        form.ConvertImagePage()->Commands()->SetPasteAvailable(true);
+        QVERIFY(editor.Close());
         for (const auto& b : buttons)
             QCOMPARE(b.Button->isEnabled(),
                      b.Button == Button(form, "Button_Paste") || b.Button == Button(form, "Button_Open"));
@@ -717,7 +718,8 @@ private slots:
         form.TabStrip()->SetActiveTabIndex(1);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.ConvertImagePage()->EnableImageButtons(true);
+        QVERIFY(form.ConvertImagePage()->Editor().NewImage(TDiscardReason::NewImage,
+                                                           TNewImage{TBitmap32(4, 4), false, {}, false}));
         for (TMyButton* zoom : {Button(form, "Button_ZoomIn"), Button(form, "Button_ZoomOut")}) {
             QTest::mousePress(zoom, Qt::RightButton);
             QVERIFY(!form.ConvertImagePage()->Timer_Zoom()->isActive());

@@ -794,9 +794,9 @@ private slots:
         auto f = MakeForm();
         f->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
-        auto* view = new QWidget;
-        f->ConvertImagePage()->SetImageView(view);
-        f->ConvertImagePage()->ShowImageView(true);
+        QVERIFY(f->ConvertImagePage()->Editor().NewImage(TDiscardReason::NewImage,
+                                                         TNewImage{TBitmap32(900, 600), false, {}, false}));
+        QWidget* view = f->ConvertImagePage()->ImageView();
         QTest::mousePress(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
         f->TabStrip()->SetActiveTabIndex(1);  // as the delayed switch would
         QCOMPARE(f->Notebook()->currentWidget(), f->ConvertImagePage());

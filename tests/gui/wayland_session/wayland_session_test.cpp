@@ -1,6 +1,7 @@
 // The main window in a Wayland session: the global-key options shown disabled with the reason and
 // the hook never installed, the commands of a desktop shortcut going to the portal, and the
 // portal's answers arriving as an X11 capture would (or as one quiet line, or as one message).
+#include "app/convert_image_page.h"
 #include "app/global_keys_link.h"
 #include "app/main_window.h"
 #include "app/message_dialog.h"
@@ -81,7 +82,8 @@ private slots:
     {
         TForm_Main form(platform);
         TBitmap32 presented;
-        form.GlobalKeysLink()->PresentNewImage = [&](TBitmap32 image, bool) { presented = std::move(image); };
+        TImageEditor& editor = form.ConvertImagePage()->Editor();
+        QObject::connect(&editor, &TImageEditor::ImageReplaced, [&] { presented = editor.Document().Bitmap(); });
         QImage shot(40, 30, QImage::Format_RGB32);
         shot.fill(QColor(0x12, 0x34, 0x56));
         const QString path = dir->filePath(QStringLiteral("Screenshot.png"));
@@ -107,7 +109,7 @@ private slots:
             return QMessageBox::Ok;
         };
         bool presented = false;
-        form.GlobalKeysLink()->PresentNewImage = [&](TBitmap32, bool) { presented = true; };
+        QObject::connect(&form.ConvertImagePage()->Editor(), &TImageEditor::ImageReplaced, [&] { presented = true; });
 
         // Cancel and refusal: quiet, nothing changes.
         for (TPortalStatus status : {TPortalStatus::Cancelled, TPortalStatus::Refused}) {
@@ -130,7 +132,7 @@ private slots:
         bad.Status = TPortalStatus::Success;
         bad.FilePath = junk;
         emit portal->Finished(bad, false);
-        QCOMPARE(messages, QStringList{QStringLiteral("Cannot open image.")});
+        QTRY_COMPARE(messages, QStringList{QStringLiteral("Cannot open image.")});
 
         // No portal on this desktop: the command says so once.
         messages.clear();

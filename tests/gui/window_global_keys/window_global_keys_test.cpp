@@ -144,8 +144,8 @@ private slots:
         QVERIFY(page->Document().ImageModified());
 
         // A shown selection: just its rectangle is copied.
-        page->Document().SetSelection(TFloatRect{1, 1, 3, 3});
-        page->Document().SetSelectionVisible(true);
+        page->Editor().Document().SetSelection(TFloatRect{1, 1, 3, 3});
+        page->Editor().Document().SetSelectionVisible(true);
         Child<TMyButton>(&form, "Button_Copy")->OnClick(nullptr);
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data->hasFormat(QLatin1String(kAlphaBitmapMime)));

@@ -110,5 +110,65 @@ TEST(EditHistory, NewStepDropsRedoAndTheBudgetDropsOldestFirst)
     EXPECT_EQ(history.BytesHeld(), 0u);
 }
 
+// A step that is no pixel operation, as a mark is: here it moves the selection.
+class TMoveSelection : public TUndoStep {
+public:
+    explicit TMoveSelection(double dx) : dx_(dx) {}
+    void Do(TImageDocument& d) override { Shift(d, dx_); }
+    void Undo(TImageDocument& d) override { Shift(d, -dx_); }
+    std::size_t Bytes() const override { return 1000; }
+
+private:
+    static void Shift(TImageDocument& d, double dx)
+    {
+        TFloatRect r = d.Selection();
+        r.Left += dx;
+        r.Right += dx;
+        d.SetSelection(r);
+    }
+    double dx_;
+};
+
+TEST(EditHistory, OtherStepsAndStatesThatComeBackWithUndo)
+{
+    TImageDocument doc = DocumentWith(Numbered(16, 16));
+    doc.SetSelection({0, 0, 2, 2});
+    TEditHistory history(2500);
+    const auto start = history.State();
+    ASSERT_TRUE(history.Apply(doc, TEditOperation::Simple(TEditKind::FlipHorz)));
+    const auto flipped = history.State();
+    EXPECT_NE(flipped, start);
+    history.Push(doc, std::make_unique<TMoveSelection>(3));
+    EXPECT_EQ(doc.Selection(), (TFloatRect{3, 0, 5, 2}));
+    EXPECT_EQ(history.BytesHeld(), 1000u);
+    const auto moved = history.State();
+    ASSERT_TRUE(history.Undo(doc));
+    EXPECT_EQ(doc.Selection(), (TFloatRect{0, 0, 2, 2}));
+    EXPECT_EQ(history.State(), flipped);
+    ASSERT_TRUE(history.Undo(doc));
+    EXPECT_EQ(history.State(), start);
+    EXPECT_EQ(doc.Bitmap(), Numbered(16, 16));
+    ASSERT_TRUE(history.Redo(doc));
+    ASSERT_TRUE(history.Redo(doc));
+    EXPECT_EQ(history.State(), moved);
+    EXPECT_EQ(doc.Selection(), (TFloatRect{3, 0, 5, 2}));
+
+    // Custom steps count against the budget like pixels: the third one pushes the first out.
+    history.Push(doc, std::make_unique<TMoveSelection>(1));
+    history.Push(doc, std::make_unique<TMoveSelection>(1));
+    EXPECT_LE(history.BytesHeld(), history.Budget());
+    EXPECT_EQ(history.StepCount(), 2u);
+
+    // A state left by a new step, or by Clear, is never named again.
+    ASSERT_TRUE(history.Undo(doc));
+    const auto afterUndo = history.State();
+    history.Push(doc, std::make_unique<TMoveSelection>(5));
+    EXPECT_NE(history.State(), moved);
+    EXPECT_NE(history.State(), afterUndo);
+    history.Clear();
+    EXPECT_NE(history.State(), start);
+    EXPECT_NE(history.State(), afterUndo);
+}
+
 }  // namespace
 }  // namespace huebench
