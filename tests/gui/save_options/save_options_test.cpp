@@ -24,26 +24,16 @@ namespace {
 
 class TFakeHost : public TImageCommandsHost {
 public:
-    bool ConfirmDiscard(const QString&) override { return true; }
     QMessageBox::StandardButton ShowMessageDialog(const QString& message, QMessageBox::Icon,
                                                   QMessageBox::StandardButtons) override
     {
         Messages << message;
         return QMessageBox::No;
     }
-    void PresentNewImage(bool hasAlpha, const std::string& fileName, bool modified) override
-    {
-        Document->SetImageHasAlpha(hasAlpha);
-        Document->SetImageFileName(fileName);
-        Document->SetImageModified(modified);
-    }
-    void ImageClosed() override {}
-    bool CommandEnabled(TImageCommand) const override { return true; }
     TColor32 CurrentColor() const override { return 0xFF0000FFu; }
     void ShowEditorPage() override {}
     QWidget* DialogParent() const override { return nullptr; }
 
-    TImageDocument* Document = nullptr;
     QStringList Messages;
 };
 
@@ -62,7 +52,8 @@ class SaveOptionsTest : public QObject {
 private:
     QTemporaryDir dir_;
     std::unique_ptr<TMyIniFile> store_;
-    std::unique_ptr<TImageDocument> doc_;
+    std::unique_ptr<TImageEditor> editor_;
+    const TImageDocument* doc_ = nullptr;
     std::unique_ptr<TFakeHost> host_;
     std::unique_ptr<TImageCommands> cmd_;
     TBitmap32 image_;
@@ -109,11 +100,12 @@ private slots:
     {
         QFile::remove(Path("t.ini"));
         store_ = std::make_unique<TMyIniFile>(false, Path("t.ini").toStdString());
-        doc_ = std::make_unique<TImageDocument>();
+        cmd_.reset();
+        editor_ = std::make_unique<TImageEditor>();
+        doc_ = &editor_->Document();
         host_ = std::make_unique<TFakeHost>();
-        host_->Document = doc_.get();
-        cmd_ = std::make_unique<TImageCommands>(*doc_, *store_, *host_);
-        cmd_->LoadSettings();
+        cmd_ = std::make_unique<TImageCommands>(*editor_, *host_);
+        cmd_->LoadSettings(*store_);
         // Every alpha value, and colours under transparent pixels.
         image_.SetSize(16, 16);
         for (int i = 0; i < 256; ++i)
@@ -147,8 +139,8 @@ private slots:
         QCOMPARE(ReadSetting(*store_, settings::SaveImageFormat), 7);
 
         // Remembered, also by a new start; lossless sets the quality aside. Cancel writes nothing.
-        cmd_ = std::make_unique<TImageCommands>(*doc_, *store_, *host_);
-        cmd_->LoadSettings();
+        cmd_ = std::make_unique<TImageCommands>(*editor_, *host_);
+        cmd_->LoadSettings(*store_);
         const TShown second = Save("b.webp", 7, [](QDialog&) { return false; });
         QVERIFY(second.LosslessChecked);
         QVERIFY(!second.QualityEnabled);
