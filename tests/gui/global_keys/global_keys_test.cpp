@@ -258,7 +258,7 @@ private slots:
     {
         TRig rig;
         rig.host.modified = true;
-        rig.hook.DeliverCapture(TBitmap32(), false);
+        emit rig.grabber.Taken(TBitmap32(), false);
         rig.WaitForDelivery();
         QVERIFY(rig.host.events.isEmpty());
     }

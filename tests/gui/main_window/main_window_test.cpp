@@ -347,8 +347,8 @@ private slots:
             QSignalSpy exited(&form, &TForm_Main::ExitConfirmed);
             TBitmap32 image(7, 5, 0xFF102030);
             image.SetPixel(6, 4, 0xFFF0E0D0);
-            form.ConvertImagePage()->Document().SetBitmap(std::move(image));
-            form.ConvertImagePage()->PresentNewImage(false, std::string(), true);
+            form.ConvertImagePage()->Editor().NewImage(TDiscardReason::Screenshot,
+                                                       TNewImage{std::move(image), false, std::string(), true});
             form.show();
             QVERIFY(QTest::qWaitForWindowExposed(&form));
             form.move(140, 90);
@@ -415,8 +415,8 @@ private slots:
             QVERIFY2(colorPage.contains(QLatin1String(name)), qPrintable(colorPage.join(QLatin1Char(' '))));
 
         form.TabStrip()->SetActiveTabIndex(1);
-        form.ConvertImagePage()->Document().SetBitmap(TBitmap32(8, 8, 0xFF808080));
-        form.ConvertImagePage()->PresentNewImage(false, std::string(), false);
+        form.ConvertImagePage()->Editor().NewImage(TDiscardReason::NewImage,
+                                                   TNewImage{TBitmap32(8, 8, 0xFF808080), false, std::string(), false});
         const QStringList toolbar = tabThrough(Button(form, "Button_Open"));
         for (const char* name : {"Button_Save", "Button_Copy", "Button_Crop", "Button_Resize",
                                  "Button_Rotate", "Button_FlipHorz", "Button_FlipVert", "Button_Close",
