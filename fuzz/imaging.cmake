@@ -7,7 +7,8 @@ if(HUEBENCH_FUZZ)
   list(APPEND _targets fuzz_bmp_reader)
 endif()
 foreach(_t ${_targets})
-  target_sources(${_t} PRIVATE ${CMAKE_SOURCE_DIR}/src/imaging/bmp.cpp ${CMAKE_SOURCE_DIR}/src/imaging/bitmap32.cpp
+  target_sources(${_t} PRIVATE ${CMAKE_SOURCE_DIR}/src/imaging/bmp.cpp ${CMAKE_SOURCE_DIR}/src/imaging/bmp_writer.cpp
+    ${CMAKE_SOURCE_DIR}/src/imaging/bitmap32.cpp
     ${CMAKE_SOURCE_DIR}/src/imaging/file_io.cpp)
   target_link_libraries(${_t} PRIVATE huebench_os)
 endforeach()

@@ -35,7 +35,35 @@ struct TDdsInfo {
     std::size_t DataOffset = kHeaderEnd;
 };
 
-bool ReadInfo(std::span<const std::uint8_t> data, TDdsInfo& info)
+// The layouts of the four-character codes (without DX10).
+struct TFourCcLayout {
+    std::uint32_t FourCc;
+    TLayout Layout;
+};
+constexpr TFourCcLayout kFourCcLayouts[] = {
+    {FourCc("DXT1"), TLayout::Bc1}, {FourCc("DXT3"), TLayout::Bc2},  {FourCc("DXT5"), TLayout::Bc3},
+    {FourCc("ATI1"), TLayout::Bc4}, {FourCc("BC4U"), TLayout::Bc4},  {FourCc("ATI2"), TLayout::Bc5},
+    {FourCc("BC5U"), TLayout::Bc5}, {FourCc("BC4S"), TLayout::Bc4S}, {FourCc("BC5S"), TLayout::Bc5S},
+};
+
+// The layouts of the DXGI formats a DX10 header may name. Typeless and sRGB variants hold the
+// same bytes as the typed ones; sRGB only says how a renderer should treat the values, which an
+// image editor shows as they are. BC6H's typeless form is read as unsigned, which is what such
+// files nearly always hold.
+struct TDxgiLayout {
+    std::uint32_t First, Last;
+    TLayout Layout;
+};
+constexpr TDxgiLayout kDxgiLayouts[] = {
+    {70, 72, TLayout::Bc1},   {73, 75, TLayout::Bc2},   {76, 78, TLayout::Bc3},   {79, 80, TLayout::Bc4},
+    {81, 81, TLayout::Bc4S},  {82, 83, TLayout::Bc5},   {84, 84, TLayout::Bc5S},  {94, 95, TLayout::Bc6hU},
+    {96, 96, TLayout::Bc6hS}, {97, 99, TLayout::Bc7},   {27, 29, TLayout::Rgba8}, {87, 87, TLayout::Bgra8},
+    {90, 91, TLayout::Bgra8}, {88, 88, TLayout::Bgrx8}, {92, 93, TLayout::Bgrx8},
+};
+
+// The fixed header: size, flags of the pixel format, bit count and masks; the four-character
+// code in fourCc.
+bool ReadHeader(std::span<const std::uint8_t> data, TDdsInfo& info, std::uint32_t& fourCc)
 {
     TSpanReader r(data);
     if (r.U32LE() != FourCc("DDS ") || r.U32LE() != 124)
@@ -46,7 +74,7 @@ bool ReadInfo(std::span<const std::uint8_t> data, TDdsInfo& info)
     if (r.U32LE() != 32)
         return false;
     info.Flags = r.U32LE();
-    std::uint32_t fourCc = r.U32LE();
+    fourCc = r.U32LE();
     info.BitCount = r.U32LE();
     for (auto& m : info.Masks)
         m = r.U32LE();
@@ -54,108 +82,43 @@ bool ReadInfo(std::span<const std::uint8_t> data, TDdsInfo& info)
         return false;
     info.Width = int(width);
     info.Height = int(height);
+    return true;
+}
 
+// The layout a DX10 header's DXGI format names.
+bool ReadDx10Layout(std::span<const std::uint8_t> data, TDdsInfo& info)
+{
+    TSpanReader x(data, kHeaderEnd);
+    const std::uint32_t dxgi = x.U32LE();
+    if (!x.Ok())
+        return false;
+    info.DataOffset = kHeaderEnd + kDx10HeaderSize;
+    for (const TDxgiLayout& l : kDxgiLayouts)
+        if (dxgi >= l.First && dxgi <= l.Last) {
+            info.Layout = l.Layout;
+            return true;
+        }
+    return false;
+}
+
+bool ReadInfo(std::span<const std::uint8_t> data, TDdsInfo& info)
+{
+    std::uint32_t fourCc = 0;
+    if (!ReadHeader(data, info, fourCc))
+        return false;
     if (!(info.Flags & kFourCc)) {
         if (!(info.Flags & (kRgb | kLuminance | kAlphaOnly)))
             return false;
         return info.BitCount == 8 || info.BitCount == 16 || info.BitCount == 24 || info.BitCount == 32;
     }
-    switch (fourCc) {
-    case FourCc("DXT1"):
-        info.Layout = TLayout::Bc1;
-        return true;
-    case FourCc("DXT3"):
-        info.Layout = TLayout::Bc2;
-        return true;
-    case FourCc("DXT5"):
-        info.Layout = TLayout::Bc3;
-        return true;
-    case FourCc("ATI1"):
-    case FourCc("BC4U"):
-        info.Layout = TLayout::Bc4;
-        return true;
-    case FourCc("ATI2"):
-    case FourCc("BC5U"):
-        info.Layout = TLayout::Bc5;
-        return true;
-    case FourCc("BC4S"):
-        info.Layout = TLayout::Bc4S;
-        return true;
-    case FourCc("BC5S"):
-        info.Layout = TLayout::Bc5S;
-        return true;
-    case FourCc("DX10"):
-        break;
-    default:
-        return false;
-    }
-    TSpanReader x(data, kHeaderEnd);
-    std::uint32_t dxgi = x.U32LE();
-    if (!x.Ok())
-        return false;
-    info.DataOffset = kHeaderEnd + kDx10HeaderSize;
-    // Typeless and sRGB variants hold the same bytes as the typed ones; sRGB only says how a
-    // renderer should treat the values, which an image editor shows as they are.
-    switch (dxgi) {
-    case 70:
-    case 71:
-    case 72:
-        info.Layout = TLayout::Bc1;
-        return true;
-    case 73:
-    case 74:
-    case 75:
-        info.Layout = TLayout::Bc2;
-        return true;
-    case 76:
-    case 77:
-    case 78:
-        info.Layout = TLayout::Bc3;
-        return true;
-    case 79:
-    case 80:
-        info.Layout = TLayout::Bc4;
-        return true;
-    case 81:
-        info.Layout = TLayout::Bc4S;
-        return true;
-    case 82:
-    case 83:
-        info.Layout = TLayout::Bc5;
-        return true;
-    case 84:
-        info.Layout = TLayout::Bc5S;
-        return true;
-    case 94:  // typeless: the unsigned form, which is what such files nearly always hold
-    case 95:
-        info.Layout = TLayout::Bc6hU;
-        return true;
-    case 96:
-        info.Layout = TLayout::Bc6hS;
-        return true;
-    case 97:
-    case 98:
-    case 99:
-        info.Layout = TLayout::Bc7;
-        return true;
-    case 27:
-    case 28:
-    case 29:
-        info.Layout = TLayout::Rgba8;
-        return true;
-    case 87:
-    case 90:
-    case 91:
-        info.Layout = TLayout::Bgra8;
-        return true;
-    case 88:
-    case 92:
-    case 93:
-        info.Layout = TLayout::Bgrx8;
-        return true;
-    default:
-        return false;
-    }
+    if (fourCc == FourCc("DX10"))
+        return ReadDx10Layout(data, info);
+    for (const TFourCcLayout& l : kFourCcLayouts)
+        if (l.FourCc == fourCc) {
+            info.Layout = l.Layout;
+            return true;
+        }
+    return false;
 }
 
 // The block format of a compressed layout.

@@ -177,22 +177,18 @@ bool DecodePngAlpha(const std::vector<std::uint8_t>& zdata, const TJngHeader& h,
     return true;
 }
 
-}  // namespace
+// The data of the chunks up to IEND: the color JPEG (its 8-bit part), and the alpha as JPEG or as
+// PNG-style deflated rows.
+struct TJngStreams {
+    TJngHeader Header;
+    std::vector<std::uint8_t> Jpeg, JpegAlpha, ZAlpha;
+};
 
-bool SniffJng(std::span<const std::uint8_t> data)
+bool ReadChunks(std::span<const std::uint8_t> data, TJngStreams& s)
 {
-    return data.size() >= sizeof kSignature && std::memcmp(data.data(), kSignature, sizeof kSignature) == 0;
-}
-
-bool DecodeJng(std::span<const std::uint8_t> data, TImageRecord& out)
-{
-    if (!SniffJng(data))
-        return false;
     TSpanReader r(data, sizeof kSignature);
-    TJngHeader h;
-    bool haveHeader = false, ended = false, separated = false;
-    std::vector<std::uint8_t> jpeg, jpegAlpha, zAlpha;
-    for (std::size_t n = 0; n < kMaxChunks && !ended; ++n) {
+    bool haveHeader = false, separated = false;
+    for (std::size_t n = 0; n < kMaxChunks; ++n) {
         const std::uint32_t length = r.U32BE();
         auto typeAndData = r.Bytes(std::size_t(4) + length);
         const std::uint32_t crc = r.U32BE();
@@ -208,7 +204,7 @@ bool DecodeJng(std::span<const std::uint8_t> data, TImageRecord& out)
                                    (typeAndData[2] << 8) | typeAndData[3];
         auto body = typeAndData.subspan(4);
         if (!haveHeader) {
-            if (type != ChunkType("JHDR") || !ParseHeader(body, h))
+            if (type != ChunkType("JHDR") || !ParseHeader(body, s.Header))
                 return false;
             haveHeader = true;
             continue;
@@ -216,48 +212,79 @@ bool DecodeJng(std::span<const std::uint8_t> data, TImageRecord& out)
         switch (type) {
         case ChunkType("JDAT"):
             if (!separated)  // after JSEP comes the 12-bit part of a 20-bit image
-                jpeg.insert(jpeg.end(), body.begin(), body.end());
+                s.Jpeg.insert(s.Jpeg.end(), body.begin(), body.end());
             break;
         case ChunkType("JSEP"):
             separated = true;
             break;
         case ChunkType("IDAT"):
-            zAlpha.insert(zAlpha.end(), body.begin(), body.end());
+            s.ZAlpha.insert(s.ZAlpha.end(), body.begin(), body.end());
             break;
         case ChunkType("JDAA"):
-            jpegAlpha.insert(jpegAlpha.end(), body.begin(), body.end());
+            s.JpegAlpha.insert(s.JpegAlpha.end(), body.begin(), body.end());
             break;
         case ChunkType("IEND"):
-            ended = true;
-            break;
+            return true;
         default:
             if (!(typeAndData[0] & 0x20))  // an unknown critical chunk
                 return false;
             break;
         }
     }
-    if (!ended)
-        return false;
+    return false;  // no IEND
+}
 
-    QImage color;
-    if (!DecodeJpeg(jpeg, h.Width, h.Height, color))
+// The alpha plane, 8 bits a pixel (left empty for an image without alpha).
+bool DecodeAlpha(const TJngStreams& s, std::vector<std::uint8_t>& alpha)
+{
+    const TJngHeader& h = s.Header;
+    if (!h.HasAlpha())
+        return true;
+    if (h.AlphaCompression != 8)
+        return DecodePngAlpha(s.ZAlpha, h, alpha);
+    QImage a;
+    if (!DecodeJpeg(s.JpegAlpha, h.Width, h.Height, a))
         return false;
-    std::vector<std::uint8_t> alpha;
-    if (h.HasAlpha()) {
-        if (h.AlphaCompression == 8) {
-            QImage a;
-            if (!DecodeJpeg(jpegAlpha, h.Width, h.Height, a))
-                return false;
-            alpha.resize(std::size_t(h.Width) * h.Height);
-            for (std::uint32_t y = 0; y < h.Height; ++y) {
-                auto line = reinterpret_cast<const QRgb*>(a.constScanLine(int(y)));
-                for (std::uint32_t x = 0; x < h.Width; ++x)
-                    alpha[std::size_t(y) * h.Width + x] = std::uint8_t(qGray(line[x]));
-            }
-        } else if (!DecodePngAlpha(zAlpha, h, alpha)) {
-            return false;
-        }
+    alpha.resize(std::size_t(h.Width) * h.Height);
+    for (std::uint32_t y = 0; y < h.Height; ++y) {
+        auto line = reinterpret_cast<const QRgb*>(a.constScanLine(int(y)));
+        for (std::uint32_t x = 0; x < h.Width; ++x)
+            alpha[std::size_t(y) * h.Width + x] = std::uint8_t(qGray(line[x]));
     }
+    return true;
+}
+
+TPixelFormat FormatOfColorType(std::uint8_t colorType)
+{
+    switch (colorType) {
+    case 8:
+        return TPixelFormat::Gray;
+    case 10:
+        return TPixelFormat::Rgb;
+    case 12:
+        return TPixelFormat::GrayAlpha;
+    default:
+        return TPixelFormat::Rgba;
+    }
+}
+
+}  // namespace
+
+bool SniffJng(std::span<const std::uint8_t> data)
+{
+    return data.size() >= sizeof kSignature && std::memcmp(data.data(), kSignature, sizeof kSignature) == 0;
+}
+
+bool DecodeJng(std::span<const std::uint8_t> data, TImageRecord& out)
+{
+    TJngStreams s;
+    if (!SniffJng(data) || !ReadChunks(data, s))
+        return false;
+    const TJngHeader& h = s.Header;
+    QImage color;
+    std::vector<std::uint8_t> alpha;
+    if (!DecodeJpeg(s.Jpeg, h.Width, h.Height, color) || !DecodeAlpha(s, alpha))
+        return false;
 
     out.Width = int(h.Width);
     out.Height = int(h.Height);
@@ -271,20 +298,7 @@ bool DecodeJng(std::span<const std::uint8_t> data, TImageRecord& out)
             dst[x] = (TColor32(line[x]) & 0x00FFFFFFu) | (TColor32(a) << 24);
         }
     }
-    switch (h.ColorType) {
-    case 8:
-        out.Format = TPixelFormat::Gray;
-        break;
-    case 10:
-        out.Format = TPixelFormat::Rgb;
-        break;
-    case 12:
-        out.Format = TPixelFormat::GrayAlpha;
-        break;
-    default:
-        out.Format = TPixelFormat::Rgba;
-        break;
-    }
+    out.Format = FormatOfColorType(h.ColorType);
     return true;
 }
 

@@ -315,6 +315,129 @@ TColor32 LabToSrgb(double l, double a, double b)
                        LinearToSrgb8(0.0556434 * x65 - 0.2040259 * y65 + 1.0572252 * z65));
 }
 
+// The merged image's planes, one after another, with their samples as the document holds them.
+struct TPsdPlanes {
+    std::vector<std::uint8_t> Bytes;
+    std::size_t RowBytes = 0, PlaneBytes = 0;
+    unsigned Depth = 8;
+    int Base = 1;  // color channels; an alpha plane follows them
+
+    // A sample as 0..1 (32-bit documents: linear light, as stored).
+    double Unit(int c, std::size_t y, std::size_t x) const
+    {
+        const std::uint8_t* row = Bytes.data() + c * PlaneBytes + y * RowBytes;
+        if (Depth == 32) {
+            const std::uint32_t bits = std::uint32_t(row[4 * x] << 24) | std::uint32_t(row[4 * x + 1] << 16) |
+                                       std::uint32_t(row[4 * x + 2] << 8) | row[4 * x + 3];
+            float f;
+            std::memcpy(&f, &bits, sizeof f);
+            return f;
+        }
+        if (Depth == 16)
+            return double(std::uint32_t(row[2 * x] << 8) | row[2 * x + 1]) / 65535;
+        return row[x] / 255.0;
+    }
+
+    // A sample as 0..255: 32-bit color through the sRGB curve, alpha linear.
+    std::uint8_t Sample(int c, std::size_t y, std::size_t x) const
+    {
+        const std::uint8_t* row = Bytes.data() + c * PlaneBytes + y * RowBytes;
+        if (Depth == 32)
+            return c == Base ? fmt::MapFloatTo8(float(Unit(c, y, x))) : LinearToSrgb8(Unit(c, y, x));
+        if (Depth == 16)
+            return fmt::ScaleSampleTo8(std::uint32_t(row[2 * x] << 8) | row[2 * x + 1], 65535);
+        return row[x];
+    }
+};
+
+// The color of pixel (x, y) without its alpha.
+TColor32 ColorAt(const TPsdPlanes& p, unsigned mode, const std::vector<TColor32>& palette, std::size_t y,
+                 std::size_t x)
+{
+    switch (mode) {
+    case kBitmap: {
+        bool black = (p.Bytes[y * p.RowBytes + x / 8] >> (7 - x % 8)) & 1;  // 1 is black
+        return black ? MakeColor32(0, 0, 0) : MakeColor32(255, 255, 255);
+    }
+    case kIndexed:
+        return palette[p.Bytes[y * p.RowBytes + x]];
+    case kRgb:
+    case kMultichannel:
+        return p.Base == 1 ? MakeColor32(p.Sample(0, y, x), p.Sample(0, y, x), p.Sample(0, y, x))
+                           : MakeColor32(p.Sample(0, y, x), p.Sample(1, y, x), p.Sample(2, y, x));
+    case kLab:
+        return LabToSrgb(p.Unit(0, y, x) * 100, p.Unit(1, y, x) * 255 - 128, p.Unit(2, y, x) * 255 - 128);
+    case kCmyk: {
+        // Stored inverted (255 = no ink); a plain conversion without a color profile.
+        unsigned k = p.Sample(3, y, x);
+        auto ink = [k](unsigned v) { return std::uint8_t((v * k + 127) / 255); };
+        return MakeColor32(ink(p.Sample(0, y, x)), ink(p.Sample(1, y, x)), ink(p.Sample(2, y, x)));
+    }
+    default: {
+        std::uint8_t g = p.Sample(0, y, x);
+        return MakeColor32(g, g, g);
+    }
+    }
+}
+
+// Every pixel of the merged image; with alpha, the white matte is taken out where the data can
+// have one.
+void ComposePixels(const TPsdPlanes& p, const TPsdHeader& h, const std::vector<TColor32>& palette, bool alpha,
+                   std::vector<TColor32>& pixels)
+{
+    pixels.assign(std::size_t(h.Width) * h.Height, 0);
+    bool matted = true;
+    for (std::size_t y = 0; y < h.Height; ++y) {
+        TColor32* dst = pixels.data() + y * h.Width;
+        for (std::size_t x = 0; x < h.Width; ++x) {
+            TColor32 c = ColorAt(p, h.Mode, palette, y, x);
+            if (alpha) {
+                const unsigned a = p.Sample(p.Base, y, x);
+                c = (c & 0x00FFFFFFu) | (TColor32(a) << 24);
+                // Composed over white, no channel of a partly transparent pixel can be darker
+                // than the white mixed into it (one step of rounding allowed).
+                const unsigned darkest = std::min({(c >> 16) & 255, (c >> 8) & 255, c & 255});
+                if (a > 0 && a < 255 && darkest + 1 < 255 - a)
+                    matted = false;
+            }
+            dst[x] = c;
+        }
+    }
+    // Many converters store the colors as they are; only data that can be white-matted is.
+    if (alpha && matted)
+        for (TColor32& c : pixels)
+            c = UnmatteWhite(c, c >> 24);
+}
+
+TPixelFormat FormatOf(const TPsdHeader& h, bool alpha)
+{
+    switch (h.Mode) {
+    case kIndexed:
+        return alpha ? TPixelFormat::Rgba : TPixelFormat::Indexed;
+    case kRgb:
+    case kLab:
+    case kMultichannel:
+        return alpha ? TPixelFormat::Rgba : (h.Depth == 32 ? TPixelFormat::FloatRgb : TPixelFormat::Rgb);
+    case kCmyk:
+        return alpha ? TPixelFormat::Rgba : TPixelFormat::Cmyk;
+    default:
+        return alpha ? TPixelFormat::GrayAlpha : TPixelFormat::Gray;
+    }
+}
+
+// An indexed document's 256 colors; the transparency index of the resources is clear.
+bool ReadPalette(std::span<const std::uint8_t> colorData, std::span<const std::uint8_t> resources,
+                 std::vector<TColor32>& palette)
+{
+    if (colorData.size() < 768)
+        return false;
+    const int transparent = TransparencyIndex(resources);
+    for (int i = 0; i < 256; ++i)
+        palette.push_back(
+            MakeColor32(colorData[i], colorData[256 + i], colorData[512 + i], i == transparent ? 0 : 255));
+    return true;
+}
+
 }  // namespace
 
 bool SniffPsd(std::span<const std::uint8_t> data)
@@ -329,134 +452,37 @@ bool DecodePsd(std::span<const std::uint8_t> data, TImageRecord& out)
     std::span<const std::uint8_t> colorData, resources, layers;
     if (!ReadHeader(r, h) || !Section(r, colorData) || !Section(r, resources) || !Section(r, layers))
         return false;
-    const int base = BaseChannels(h.Mode, h.Channels);
+    TPsdPlanes planes;
+    planes.Base = BaseChannels(h.Mode, h.Channels);
+    planes.Depth = h.Depth;
     // Bitmap mode (1 bit) has no alpha, and a multichannel document's channels are all inks; an
     // extra channel there is not transparency.
     const bool alpha =
-        h.Mode != kBitmap && h.Mode != kMultichannel && h.Channels > base && LayerCount(layers) < 0;
-    const int channels = base + (alpha ? 1 : 0);
+        h.Mode != kBitmap && h.Mode != kMultichannel && h.Channels > planes.Base && LayerCount(layers) < 0;
+    const int channels = planes.Base + (alpha ? 1 : 0);
 
     std::vector<TColor32> palette;
-    if (h.Mode == kIndexed) {
-        if (colorData.size() < 768)
-            return false;
-        const int transparent = TransparencyIndex(resources);
-        for (int i = 0; i < 256; ++i)
-            palette.push_back(MakeColor32(colorData[i], colorData[256 + i], colorData[512 + i],
-                                          i == transparent ? 0 : 255));
-    }
-
-    const std::size_t rowBytes =
-        h.Depth == 1 ? (std::size_t(h.Width) + 7) / 8 : std::size_t(h.Width) * (h.Depth / 8);
-    std::vector<std::uint8_t> planes;
-    if (!ReadPlanes(r, h, rowBytes, channels, planes))
+    if (h.Mode == kIndexed && !ReadPalette(colorData, resources, palette))
         return false;
 
+    planes.RowBytes = h.Depth == 1 ? (std::size_t(h.Width) + 7) / 8 : std::size_t(h.Width) * (h.Depth / 8);
+    planes.PlaneBytes = planes.RowBytes * h.Height;
+    if (!ReadPlanes(r, h, planes.RowBytes, channels, planes.Bytes))
+        return false;
+
+    out.Width = int(h.Width);
+    out.Height = int(h.Height);
+    out.Palette.clear();
     std::vector<TColor32> layerPixels;
     if (alpha && h.Mode == kRgb && h.Depth == 8 && ReadSingleLayer(layers, h.Width, h.Height, layerPixels)) {
-        out.Width = int(h.Width);
-        out.Height = int(h.Height);
-        out.Palette.clear();
         out.Pixels = std::move(layerPixels);
         out.Format = TPixelFormat::Rgba;
         return true;
     }
-
-    const std::size_t planeBytes = rowBytes * h.Height;
-    // A sample as 0..1 (32-bit documents: linear light, as stored).
-    auto unit = [&](int c, std::size_t y, std::size_t x) -> double {
-        const std::uint8_t* row = planes.data() + c * planeBytes + y * rowBytes;
-        if (h.Depth == 32) {
-            const std::uint32_t bits = std::uint32_t(row[4 * x] << 24) | std::uint32_t(row[4 * x + 1] << 16) |
-                                       std::uint32_t(row[4 * x + 2] << 8) | row[4 * x + 3];
-            float f;
-            std::memcpy(&f, &bits, sizeof f);
-            return f;
-        }
-        if (h.Depth == 16)
-            return double(std::uint32_t(row[2 * x] << 8) | row[2 * x + 1]) / 65535;
-        return row[x] / 255.0;
-    };
-    auto sample = [&](int c, std::size_t y, std::size_t x) -> std::uint8_t {
-        const std::uint8_t* row = planes.data() + c * planeBytes + y * rowBytes;
-        if (h.Depth == 32)
-            return c == base ? fmt::MapFloatTo8(float(unit(c, y, x))) : LinearToSrgb8(unit(c, y, x));
-        if (h.Depth == 16)
-            return fmt::ScaleSampleTo8(std::uint32_t(row[2 * x] << 8) | row[2 * x + 1], 65535);
-        return row[x];
-    };
-    out.Width = int(h.Width);
-    out.Height = int(h.Height);
-    out.Pixels.assign(std::size_t(h.Width) * h.Height, 0);
-    bool matted = true;
-    for (std::size_t y = 0; y < h.Height; ++y) {
-        TColor32* dst = out.Pixels.data() + y * h.Width;
-        for (std::size_t x = 0; x < h.Width; ++x) {
-            TColor32 c;
-            switch (h.Mode) {
-            case kBitmap: {
-                bool black = (planes[y * rowBytes + x / 8] >> (7 - x % 8)) & 1;  // 1 is black
-                c = black ? MakeColor32(0, 0, 0) : MakeColor32(255, 255, 255);
-                break;
-            }
-            case kIndexed:
-                c = palette[planes[y * rowBytes + x]];
-                break;
-            case kRgb:
-            case kMultichannel:
-                c = base == 1 ? MakeColor32(sample(0, y, x), sample(0, y, x), sample(0, y, x))
-                              : MakeColor32(sample(0, y, x), sample(1, y, x), sample(2, y, x));
-                break;
-            case kLab:
-                c = LabToSrgb(unit(0, y, x) * 100, unit(1, y, x) * 255 - 128, unit(2, y, x) * 255 - 128);
-                break;
-            case kCmyk: {
-                // Stored inverted (255 = no ink); a plain conversion without a color profile.
-                unsigned k = sample(3, y, x);
-                auto ink = [k](unsigned v) { return std::uint8_t((v * k + 127) / 255); };
-                c = MakeColor32(ink(sample(0, y, x)), ink(sample(1, y, x)), ink(sample(2, y, x)));
-                break;
-            }
-            default: {
-                std::uint8_t g = sample(0, y, x);
-                c = MakeColor32(g, g, g);
-                break;
-            }
-            }
-            if (alpha) {
-                const unsigned a = sample(base, y, x);
-                c = (c & 0x00FFFFFFu) | (TColor32(a) << 24);
-                // Composed over white, no channel of a partly transparent pixel can be darker
-                // than the white mixed into it (one step of rounding allowed).
-                const unsigned darkest = std::min({(c >> 16) & 255, (c >> 8) & 255, c & 255});
-                if (a > 0 && a < 255 && darkest + 1 < 255 - a)
-                    matted = false;
-            }
-            dst[x] = c;
-        }
-    }
-    // Many converters store the colors as they are; only data that can be white-matted is.
-    if (alpha && matted)
-        for (TColor32& c : out.Pixels)
-            c = UnmatteWhite(c, c >> 24);
-    out.Palette.clear();
-    switch (h.Mode) {
-    case kIndexed:
-        out.Format = alpha ? TPixelFormat::Rgba : TPixelFormat::Indexed;
+    ComposePixels(planes, h, palette, alpha, out.Pixels);
+    out.Format = FormatOf(h, alpha);
+    if (h.Mode == kIndexed)
         out.Palette = std::move(palette);
-        break;
-    case kRgb:
-    case kLab:
-    case kMultichannel:
-        out.Format = alpha ? TPixelFormat::Rgba : (h.Depth == 32 ? TPixelFormat::FloatRgb : TPixelFormat::Rgb);
-        break;
-    case kCmyk:
-        out.Format = alpha ? TPixelFormat::Rgba : TPixelFormat::Cmyk;
-        break;
-    default:
-        out.Format = alpha ? TPixelFormat::GrayAlpha : TPixelFormat::Gray;
-        break;
-    }
     return true;
 }
 

@@ -36,25 +36,42 @@ struct TOptionsDeleter {
     void operator()(heif_decoding_options* o) const { heif_decoding_options_free(o); }
 };
 
+using TContextPtr = std::unique_ptr<heif_context, TContextDeleter>;
+using THandlePtr = std::unique_ptr<heif_image_handle, THandleDeleter>;
+
+// The file's primary image (its size after the file's rotation, within the pixel budget);
+// sideLimit bounds the sides libheif accepts (0: its default).
+bool OpenPrimary(std::span<const std::uint8_t> data, int sideLimit, TContextPtr& context, THandlePtr& handle,
+                 int& width, int& height)
+{
+    // The decoder plugins are registered once for the whole run.
+    static const bool initialised = heif_init(nullptr).code == heif_error_Ok;
+    if (!initialised || !SniffHeif(data))
+        return false;
+    context.reset(heif_context_alloc());
+    if (!context)
+        return false;
+    if (sideLimit > 0)
+        heif_context_set_maximum_image_size_limit(context.get(), sideLimit);
+    heif_image_handle* rawHandle = nullptr;
+    if (heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr).code !=
+            heif_error_Ok ||
+        heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+        return false;
+    handle.reset(rawHandle);
+    width = heif_image_handle_get_width(handle.get());
+    height = heif_image_handle_get_height(handle.get());
+    return PixelBudgetAllows(std::uint64_t(std::max(width, 0)), std::uint64_t(std::max(height, 0)));
+}
+
 }  // namespace
 
 bool ReadHeifInfo(std::span<const std::uint8_t> data, TImageInfo& out)
 {
-    static const bool initialised = heif_init(nullptr).code == heif_error_Ok;
-    if (!initialised || !SniffHeif(data))
-        return false;
-    const std::unique_ptr<heif_context, TContextDeleter> context(heif_context_alloc());
-    heif_image_handle* rawHandle = nullptr;
-    if (!context ||
-        heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr).code !=
-            heif_error_Ok ||
-        heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
-        return false;
-    const std::unique_ptr<heif_image_handle, THandleDeleter> handle(rawHandle);
-    // The handle's size is the one after the file's rotation.
-    const int width = heif_image_handle_get_width(handle.get());
-    const int height = heif_image_handle_get_height(handle.get());
-    if (!PixelBudgetAllows(std::uint64_t(std::max(width, 0)), std::uint64_t(std::max(height, 0))))
+    TContextPtr context;
+    THandlePtr handle;
+    int width = 0, height = 0;
+    if (!OpenPrimary(data, 0, context, handle, width, height))
         return false;
     out = {width, height, heif_image_handle_has_alpha_channel(handle.get()) != 0};
     return true;
@@ -62,24 +79,10 @@ bool ReadHeifInfo(std::span<const std::uint8_t> data, TImageInfo& out)
 
 bool DecodeHeif(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgress* progress)
 {
-    // The decoder plugins are registered once for the whole run.
-    static const bool initialised = heif_init(nullptr).code == heif_error_Ok;
-    if (!initialised || !SniffHeif(data))
-        return false;
-    const std::unique_ptr<heif_context, TContextDeleter> context(heif_context_alloc());
-    if (!context)
-        return false;
-    heif_context_set_maximum_image_size_limit(context.get(), 1 << 16);
-    if (heif_context_read_from_memory_without_copy(context.get(), data.data(), data.size(), nullptr).code !=
-        heif_error_Ok)
-        return false;
-    heif_image_handle* rawHandle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
-        return false;
-    const std::unique_ptr<heif_image_handle, THandleDeleter> handle(rawHandle);
-    const int width = heif_image_handle_get_width(handle.get());
-    const int height = heif_image_handle_get_height(handle.get());
-    if (!PixelBudgetAllows(std::uint64_t(std::max(width, 0)), std::uint64_t(std::max(height, 0))))
+    TContextPtr context;
+    THandlePtr handle;
+    int width = 0, height = 0;
+    if (!OpenPrimary(data, 1 << 16, context, handle, width, height))
         return false;
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
 

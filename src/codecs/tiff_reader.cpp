@@ -132,6 +132,23 @@ TTiffPtr Open(TMemoryFile& file)
                     &TIFFClose);
 }
 
+// The first directory's size (within the pixel budget) and orientation, and the RGBA reader
+// begun on it; null when the file cannot be read that way.
+TTiffPtr Begin(TMemoryFile& file, std::uint32_t& width, std::uint32_t& height, std::uint16_t& orientation,
+               TIFFRGBAImage& img)
+{
+    TTiffPtr tif = Open(file);
+    if (!tif || !TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
+        !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) || !PixelBudgetAllows(width, height))
+        return TTiffPtr(nullptr, &TIFFClose);
+    orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+    char message[1024];
+    if (!TIFFRGBAImageOK(tif.get(), message) || !TIFFRGBAImageBegin(&img, tif.get(), 1, message))
+        return TTiffPtr(nullptr, &TIFFClose);
+    return tif;
+}
+
 }  // namespace
 
 bool ReadTiffInfo(std::span<const std::uint8_t> data, TImageInfo& out)
@@ -139,16 +156,11 @@ bool ReadTiffInfo(std::span<const std::uint8_t> data, TImageInfo& out)
     if (!SniffTiff(data))
         return false;
     TMemoryFile file{data};
-    const TTiffPtr tif = Open(file);
     std::uint32_t width = 0, height = 0;
-    if (!tif || !TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
-        !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) || !PixelBudgetAllows(width, height))
-        return false;
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
-    char message[1024];
     TIFFRGBAImage img;
-    if (!TIFFRGBAImageOK(tif.get(), message) || !TIFFRGBAImageBegin(&img, tif.get(), 1, message))
+    const TTiffPtr tif = Begin(file, width, height, orientation, img);
+    if (!tif)
         return false;
     const bool alpha = img.alpha != 0;
     TIFFRGBAImageEnd(&img);
@@ -162,19 +174,11 @@ bool DecodeTiff(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgre
     if (!SniffTiff(data))
         return false;
     TMemoryFile file{data};
-    const TTiffPtr tif = Open(file);
-    if (!tif)
-        return false;
     std::uint32_t width = 0, height = 0;
-    if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
-        !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) || !PixelBudgetAllows(width, height))
-        return false;
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
-
-    char message[1024];
     TIFFRGBAImage img;
-    if (!TIFFRGBAImageOK(tif.get(), message) || !TIFFRGBAImageBegin(&img, tif.get(), 1, message))
+    const TTiffPtr tif = Begin(file, width, height, orientation, img);
+    if (!tif)
         return false;
     const std::unique_ptr<TIFFRGBAImage, decltype(&TIFFRGBAImageEnd)> end(&img, &TIFFRGBAImageEnd);
     // The stored rows as they are, from the top; the orientation is applied afterwards, since

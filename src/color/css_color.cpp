@@ -1,10 +1,10 @@
 #include "color/css_color.h"
 
+#include "color/css_tokens.h"
 #include "color/named_colors.h"
 #include "imaging/ascii_text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,219 +13,7 @@ namespace huebench {
 
 namespace {
 
-// ---- tokens ----
-
-enum class TKind { Ident, Function, Hash, Number, Percentage, Dimension, Comma, Slash, Close, Space, Delim };
-
-struct TToken {
-    TKind Kind;
-    std::string_view Text;  // the name of an ident, function or hash, the unit of a dimension
-    double Value = 0;
-};
-
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-bool IsNameStart(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
-}
-bool IsNameChar(char c)
-{
-    return IsNameStart(c) || IsDigit(c) || c == '-';
-}
-
-constexpr std::size_t kLongestNumber = 400;
-
-class TTokenizer {
-public:
-    explicit TTokenizer(std::string_view s) : s_(s) {}
-
-    bool AtEnd() const { return i_ >= s_.size(); }
-    // Tokens are taken one at a time, so a long text that fails early costs nothing more.
-    TToken Next()
-    {
-        const char c = s_[i_];
-        if (IsSpace(c) || (c == '/' && i_ + 1 < s_.size() && s_[i_ + 1] == '*')) {
-            while (i_ < s_.size()) {
-                if (IsSpace(s_[i_])) {
-                    ++i_;
-                } else if (s_.substr(i_, 2) == "/*") {
-                    const std::size_t end = s_.find("*/", i_ + 2);
-                    i_ = end == std::string_view::npos ? s_.size() : end + 2;
-                } else {
-                    break;
-                }
-            }
-            return {TKind::Space, {}};
-        }
-        if (StartsNumber(i_))
-            return Numeric();
-        if (StartsName(i_)) {
-            const std::string_view name = Name();
-            if (i_ < s_.size() && s_[i_] == '(') {
-                ++i_;
-                return {TKind::Function, name};
-            }
-            return {TKind::Ident, name};
-        }
-        ++i_;
-        switch (c) {
-        case '#':
-            return {TKind::Hash, Name()};
-        case ',':
-            return {TKind::Comma, {}};
-        case '/':
-            return {TKind::Slash, {}};
-        case ')':
-            return {TKind::Close, {}};
-        default:
-            return {TKind::Delim, s_.substr(i_ - 1, 1)};
-        }
-    }
-
-private:
-    bool StartsNumber(std::size_t at) const
-    {
-        auto digitAt = [&](std::size_t k) { return k < s_.size() && IsDigit(s_[k]); };
-        if (at < s_.size() && (s_[at] == '+' || s_[at] == '-'))
-            ++at;
-        return digitAt(at) || (at < s_.size() && s_[at] == '.' && digitAt(at + 1));
-    }
-    bool StartsName(std::size_t at) const
-    {
-        if (at < s_.size() && s_[at] == '-')
-            ++at;
-        return at < s_.size() && (IsNameStart(s_[at]) || s_[at] == '-');
-    }
-    std::string_view Name()
-    {
-        const std::size_t b = i_;
-        while (i_ < s_.size() && IsNameChar(s_[i_]))
-            ++i_;
-        return s_.substr(b, i_ - b);
-    }
-
-    TToken Numeric()
-    {
-        bool negative = false;
-        if (s_[i_] == '+' || s_[i_] == '-')
-            negative = s_[i_++] == '-';
-        const std::size_t body = i_;
-        while (i_ < s_.size() && IsDigit(s_[i_]))
-            ++i_;
-        if (i_ + 1 < s_.size() && s_[i_] == '.' && IsDigit(s_[i_ + 1])) {
-            ++i_;
-            while (i_ < s_.size() && IsDigit(s_[i_]))
-                ++i_;
-        }
-        if (i_ < s_.size() && (s_[i_] == 'e' || s_[i_] == 'E')) {
-            std::size_t k = i_ + 1;
-            if (k < s_.size() && (s_[k] == '+' || s_[k] == '-'))
-                ++k;
-            if (k < s_.size() && IsDigit(s_[k])) {
-                i_ = k;
-                while (i_ < s_.size() && IsDigit(s_[i_]))
-                    ++i_;
-            }
-        }
-        // from_chars takes no "+" and no leading "."; a copy with a "0" in front reads both. A number
-        // written with hundreds of digits is refused like one out of range, without copying it.
-        double v = HUGE_VAL;
-        if (i_ - body <= kLongestNumber) {
-            std::string digits = "0";
-            digits.append(s_.substr(body, i_ - body));
-            auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-            if (ec == std::errc::result_out_of_range)
-                v = HUGE_VAL;  // a tiny value also lands here; it is refused like a huge one
-            (void)ptr;
-        }
-        if (negative)
-            v = -v;
-        if (i_ < s_.size() && s_[i_] == '%') {
-            ++i_;
-            return {TKind::Percentage, {}, v};
-        }
-        if (StartsName(i_))
-            return {TKind::Dimension, Name(), v};
-        return {TKind::Number, {}, v};
-    }
-
-    std::string_view s_;
-    std::size_t i_ = 0;
-};
-
-// ---- values ----
-
-bool Is(std::string_view a, std::string_view b)
-{
-    return EqualsIgnoringAsciiCase(a, b);
-}
-
-struct TFailure {
-    TCssError Error;
-};
-
-// One argument of a color function.
-struct TArg {
-    TKind Kind;  // Number, Percentage, Dimension, or Ident for none
-    double Value = 0;
-    std::string_view Unit;
-    bool IsNone() const { return Kind == TKind::Ident; }
-};
-
-// Beyond this a coordinate means nothing more; the limit keeps the conversions finite.
-constexpr double kMagnitudeLimit = 1e9;
-
-bool Finite(double v)
-{
-    return std::isfinite(v);
-}
-
-// A number or a percentage, the percentage scaled so that 100% gives `full`; none gives 0.
-std::optional<double> NumberOrPercent(const TArg& a, double full, bool numberAllowed = true,
-                                      bool percentAllowed = true)
-{
-    if (a.IsNone())
-        return 0.0;
-    if (a.Kind == TKind::Number && numberAllowed)
-        return a.Value;
-    if (a.Kind == TKind::Percentage && percentAllowed)
-        return a.Value * full / 100;
-    return std::nullopt;
-}
-
-std::optional<double> HueOf(const TArg& a)
-{
-    if (a.IsNone())
-        return 0.0;
-    if (a.Kind == TKind::Number)
-        return a.Value;
-    if (a.Kind != TKind::Dimension)
-        return std::nullopt;
-    if (Is(a.Unit, "deg"))
-        return a.Value;
-    if (Is(a.Unit, "grad"))
-        return a.Value * 0.9;
-    if (Is(a.Unit, "rad"))
-        return a.Value * 180 / 3.14159265358979323846;
-    if (Is(a.Unit, "turn"))
-        return a.Value * 360;
-    return std::nullopt;
-}
-
-std::optional<double> AlphaOf(const TArg& a)
-{
-    auto v = NumberOrPercent(a, 1);
-    if (!v)
-        return std::nullopt;
-    return std::clamp(*v, 0.0, 1.0);
-}
+using namespace css;
 
 struct TSpaceName {
     std::string_view Name;
@@ -245,15 +33,15 @@ constexpr TSpaceName kPredefinedSpaces[] = {
 
 // Keywords that are colors only where they are used.
 constexpr std::string_view kContextColors[] = {
-    "currentcolor", "canvas",      "canvastext",   "linktext",     "visitedtext",      "activetext",
-    "buttonface",   "buttontext",  "buttonborder", "field",        "fieldtext",        "highlight",
-    "highlighttext", "selecteditem", "selecteditemtext", "mark",   "marktext",         "graytext",
-    "accentcolor",  "accentcolortext",
+    "currentcolor", "canvas",     "canvastext",    "linktext",     "visitedtext",
+    "activetext",   "buttonface", "buttontext",    "buttonborder", "field",
+    "fieldtext",    "highlight",  "highlighttext", "selecteditem", "selecteditemtext",
+    "mark",         "marktext",   "graytext",      "accentcolor",  "accentcolortext",
 };
 
 // Functions of the color syntax that compute their color; this reader takes fixed colors only.
-constexpr std::string_view kComputedFunctions[] = {"calc", "var", "env", "attr", "color-mix", "light-dark",
-                                                   "device-cmyk", "contrast-color"};
+constexpr std::string_view kComputedFunctions[] = {
+    "calc", "var", "env", "attr", "color-mix", "light-dark", "device-cmyk", "contrast-color"};
 
 struct TFunction {
     std::string_view Name;
@@ -261,10 +49,11 @@ struct TFunction {
     bool Legacy;  // takes the comma syntax too
 };
 constexpr TFunction kFunctions[] = {
-    {"rgb", TCssForm::Rgb, true},      {"rgba", TCssForm::Rgb, true},     {"hsl", TCssForm::Hsl, true},
-    {"hsla", TCssForm::Hsl, true},     {"hwb", TCssForm::Hwb, false},     {"lab", TCssForm::Lab, false},
-    {"lch", TCssForm::Lch, false},     {"oklab", TCssForm::Oklab, false}, {"oklch", TCssForm::Oklch, false},
-    {"color", TCssForm::ColorFunction, false},
+    {"rgb", TCssForm::Rgb, true},      {"rgba", TCssForm::Rgb, true},
+    {"hsl", TCssForm::Hsl, true},      {"hsla", TCssForm::Hsl, true},
+    {"hwb", TCssForm::Hwb, false},     {"lab", TCssForm::Lab, false},
+    {"lch", TCssForm::Lch, false},     {"oklab", TCssForm::Oklab, false},
+    {"oklch", TCssForm::Oklch, false}, {"color", TCssForm::ColorFunction, false},
 };
 
 struct TParsed {
@@ -352,7 +141,8 @@ private:
         }
         const bool shortForm = n <= 4;
         auto channel = [&](std::size_t i) {
-            return shortForm ? HexDigit(digits[i]) * 17 : HexDigit(digits[2 * i]) * 16 + HexDigit(digits[2 * i + 1]);
+            return shortForm ? HexDigit(digits[i]) * 17
+                             : HexDigit(digits[2 * i]) * 16 + HexDigit(digits[2 * i + 1]);
         };
         TParsed p;
         p.Form = n == 4 || n == 8 ? TCssForm::HexAlpha : TCssForm::Hex;
@@ -499,8 +289,8 @@ private:
         const bool commas = std::find(separators.begin(), separators.end(), TKind::Comma) != separators.end();
         bool hasAlpha = false;
         if (commas) {
-            if (!fn->Legacy ||
-                std::any_of(separators.begin(), separators.end(), [](TKind k) { return k != TKind::Comma; })) {
+            if (!fn->Legacy || std::any_of(separators.begin(), separators.end(),
+                                           [](TKind k) { return k != TKind::Comma; })) {
                 error = TCssError::Separators;
                 return std::nullopt;
             }
@@ -515,7 +305,8 @@ private:
             hasAlpha = values.size() == 4;
         } else {
             const bool slash = separators.size() == 3 && separators[2] == TKind::Slash;
-            const bool slashElsewhere = std::count(separators.begin(), separators.end(), TKind::Slash) > (slash ? 1 : 0);
+            const bool slashElsewhere =
+                std::count(separators.begin(), separators.end(), TKind::Slash) > (slash ? 1 : 0);
             if (slashElsewhere) {
                 error = TCssError::Separators;
                 return std::nullopt;
@@ -545,8 +336,8 @@ private:
     }
 
     // Reads the three coordinates into p (space and values); false when one has the wrong kind.
-    static bool Coordinates(const TFunction& fn, TColorSpace colorSpace, bool legacy, const std::vector<TArg>& v,
-                            TParsed& p)
+    static bool Coordinates(const TFunction& fn, TColorSpace colorSpace, bool legacy,
+                            const std::vector<TArg>& v, TParsed& p)
     {
         std::optional<double> c0, c1, c2;
         switch (fn.Form) {
@@ -620,37 +411,6 @@ private:
     TToken peeked_{TKind::Space, {}};
     bool hasPeeked_ = false;
 };
-
-std::string_view Trim(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= 32)
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= 32)
-        s.remove_suffix(1);
-    return s;
-}
-
-// "color: red;", "--brand: #f00 !important" and "red;" give the value alone.
-std::string_view DeclarationValue(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size() && (IsNameChar(s[i]) || s[i] == '-'))
-        ++i;
-    std::size_t j = i;
-    while (j < s.size() && IsSpace(s[j]))
-        ++j;
-    if (i > 0 && j < s.size() && s[j] == ':')
-        s = Trim(s.substr(j + 1));
-    if (!s.empty() && s.back() == ';')
-        s = Trim(s.substr(0, s.size() - 1));
-    constexpr std::string_view kImportant = "important";
-    if (s.size() > kImportant.size() && Is(s.substr(s.size() - kImportant.size()), kImportant)) {
-        std::string_view head = Trim(s.substr(0, s.size() - kImportant.size()));
-        if (!head.empty() && head.back() == '!')
-            s = Trim(head.substr(0, head.size() - 1));
-    }
-    return s;
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "imaging/bmp.h"
 
+#include "imaging/bmp_layout.h"
 #include "imaging/file_io.h"
 #include "imaging/pixel_budget.h"
 
@@ -11,10 +12,6 @@
 namespace huebench {
 
 namespace {
-
-constexpr std::uint32_t kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, kBiJpeg = 4, kBiPng = 5,
-                        kBiAlphaBitfields = 6;
-constexpr std::size_t kFileHeaderSize = 14;
 
 std::uint16_t U16(std::span<const std::uint8_t> d, std::size_t at)
 {
@@ -81,21 +78,19 @@ bool ValidBpp(int bpp)
     return bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
 }
 
-// infoAt: where the info header starts (14 after a file header, 0 for a packed DIB). With a file
-// header the pixels are where it says; a packed DIB has them right after its colour table.
-THeader ParseHeader(std::span<const std::uint8_t> d, std::size_t infoAt, bool fileHeader)
+// The info header's size, dimensions, depth and compression; colorsUsed is the colour table's
+// declared length (0: as many as the depth allows). Returns the header's size.
+std::uint32_t ReadInfoHeader(std::span<const std::uint8_t> d, std::size_t i, THeader& h,
+                             std::uint32_t& colorsUsed)
 {
-    if (d.size() < infoAt + 4)
+    if (d.size() < i + 4)
         Bad("truncated header");
-    THeader h;
-    const std::size_t i = infoAt;
     const std::uint32_t infoSize = U32(d, i);
     if (!KnownInfoSize(infoSize))
         Unsupported("info header of " + std::to_string(infoSize) + " bytes");
     if (d.size() - i < infoSize)
         Bad("truncated header");
-    const bool os2 = infoSize == 12 || infoSize == 16 || infoSize == 64;
-    std::uint32_t colorsUsed = 0;
+    colorsUsed = 0;
     if (infoSize == 12) {
         h.Width = U16(d, i + 4);
         h.Height = std::int16_t(U16(d, i + 6));
@@ -108,8 +103,15 @@ THeader ParseHeader(std::span<const std::uint8_t> d, std::size_t infoAt, bool fi
         h.Compression = infoSize >= 20 ? U32(d, i + 16) : kBiRgb;
         colorsUsed = infoSize >= 36 ? U32(d, i + 32) : 0;
     }
-    std::size_t after = i + infoSize;  // first byte after the info header and its masks
+    return infoSize;
+}
 
+// What the compression asks of the depth, and the bit-field masks (in the header, or following
+// it: then after moves past them). OS/2 headers give codes 3 and 4 meanings of their own.
+void ReadCompression(std::span<const std::uint8_t> d, std::size_t i, std::uint32_t infoSize, THeader& h,
+                     std::size_t& after)
+{
+    const bool os2 = infoSize == 12 || infoSize == 16 || infoSize == 64;
     if (os2 && h.Compression == kBiBitfields)
         Unsupported("OS/2 Huffman compression");
     if (os2 && h.Compression == kBiJpeg) {
@@ -152,15 +154,15 @@ THeader ParseHeader(std::span<const std::uint8_t> d, std::size_t infoAt, bool fi
     default:
         Unsupported("compression " + std::to_string(h.Compression));
     }
-    if (!ValidBpp(h.Bpp))
-        Bad(std::to_string(h.Bpp) + " bits per pixel");
+}
 
-    if (h.Width <= 0 || h.Height == 0 || h.Height == INT32_MIN)
-        Bad("image size " + std::to_string(h.Width) + " x " + std::to_string(h.Height));
+// Where the colour table and the pixels are, and how many table entries to read. The table
+// starts at after; with a file header the pixels are where it says, a packed DIB has them right
+// after its colour table.
+void PlaceTableAndPixels(std::span<const std::uint8_t> d, std::size_t i, std::uint32_t infoSize,
+                         std::size_t after, std::uint32_t colorsUsed, bool fileHeader, THeader& h)
+{
     const std::uint64_t w = std::uint64_t(h.Width), hh = std::uint64_t(std::abs(h.Height));
-    if (!PixelBudgetAllows(w, hh))
-        Bad("image of " + std::to_string(w) + " x " + std::to_string(hh) + " pixels is too large");
-
     h.PaletteAt = after;
     std::size_t tableBytes = 0;  // the colour table's size in a packed DIB
     if (h.Bpp > 8) {
@@ -198,6 +200,24 @@ THeader ParseHeader(std::span<const std::uint8_t> d, std::size_t infoAt, bool fi
     // Missing entries read as black.
     const std::size_t room = after < d.size() ? (d.size() - after) / h.PaletteEntrySize : 0;
     h.PaletteCount = std::min(h.PaletteCount, room);
+}
+
+// infoAt: where the info header starts (14 after a file header, 0 for a packed DIB).
+THeader ParseHeader(std::span<const std::uint8_t> d, std::size_t infoAt, bool fileHeader)
+{
+    THeader h;
+    std::uint32_t colorsUsed = 0;
+    const std::uint32_t infoSize = ReadInfoHeader(d, infoAt, h, colorsUsed);
+    std::size_t after = infoAt + infoSize;  // first byte after the info header and its masks
+    ReadCompression(d, infoAt, infoSize, h, after);
+    if (!ValidBpp(h.Bpp))
+        Bad(std::to_string(h.Bpp) + " bits per pixel");
+    if (h.Width <= 0 || h.Height == 0 || h.Height == INT32_MIN)
+        Bad("image size " + std::to_string(h.Width) + " x " + std::to_string(h.Height));
+    const std::uint64_t w = std::uint64_t(h.Width), hh = std::uint64_t(std::abs(h.Height));
+    if (!PixelBudgetAllows(w, hh))
+        Bad("image of " + std::to_string(w) + " x " + std::to_string(hh) + " pixels is too large");
+    PlaceTableAndPixels(d, infoAt, infoSize, after, colorsUsed, fileHeader, h);
     return h;
 }
 
@@ -282,12 +302,95 @@ std::uint64_t DecodeRle(std::span<const std::uint8_t> d, const THeader& h,
     return written;
 }
 
+// The colour table's entries, opaque; a table for 8 bits or fewer is filled up with black.
+std::vector<TColor32> ReadPalette(std::span<const std::uint8_t> d, const THeader& h)
+{
+    std::vector<TColor32> palette;
+    for (std::size_t i = 0; i < h.PaletteCount; ++i) {
+        const std::size_t at = h.PaletteAt + i * h.PaletteEntrySize;
+        palette.push_back(0xFF000000u | (TColor32(d[at + 2]) << 16) | (TColor32(d[at + 1]) << 8) | d[at]);
+    }
+    if (h.Bpp <= 8)
+        palette.resize(std::size_t(1) << h.Bpp, 0xFF000000u);
+    return palette;
+}
+
+// Uncompressed and bit-field pixels into bmp (sized here); returns whether the image reports alpha.
+bool DecodeRows(std::span<const std::uint8_t> d, const THeader& h, const std::vector<TColor32>& palette,
+                bool zeroAlphaMeansOpaque, TBitmap32& bmp)
+{
+    const int w = int(h.Width), hgt = int(std::abs(h.Height));
+    const std::size_t stride = ((std::size_t(w) * h.Bpp + 31) / 32) * 4;
+    std::uint32_t masks[4] = {h.Masks[0], h.Masks[1], h.Masks[2], h.Masks[3]};
+    if (!h.HasMasks && h.Bpp == 16) {
+        masks[0] = 0x7C00;
+        masks[1] = 0x03E0;
+        masks[2] = 0x001F;
+    }
+    if (h.Bpp == 16)  // only the pixel's own bits count
+        for (std::uint32_t& m : masks)
+            m &= 0xFFFF;
+    const TField r(masks[0]), g(masks[1]), b(masks[2]), a(masks[3]);
+    if (!r.Contiguous() || !g.Contiguous() || !b.Contiguous() || !a.Contiguous())
+        Unsupported("bit fields that are not contiguous");
+    bool reportAlpha = (h.Bpp == 32 && h.Compression == kBiRgb) || (h.HasMasks && masks[3] != 0);
+
+    bmp.SetSizeUninitialized(w, hgt);
+    bool anyAlpha = false;
+    for (int row = 0; row < hgt; ++row) {
+        const std::uint8_t* src = d.data() + h.PixelsAt + stride * std::size_t(row);
+        TColor32* out = bmp.ScanLine(h.Height < 0 ? row : hgt - 1 - row);
+        switch (h.Bpp) {
+        case 1:
+        case 2:
+        case 4:
+        case 8: {
+            const int per = 8 / h.Bpp, mask = (1 << h.Bpp) - 1;
+            for (int x = 0; x < w; ++x) {
+                const int shift = 8 - h.Bpp * (x % per + 1);
+                out[x] = palette[std::size_t((src[x / per] >> shift) & mask)];
+            }
+            break;
+        }
+        case 24:
+            for (int x = 0; x < w; ++x, src += 3)
+                out[x] = 0xFF000000u | (TColor32(src[2]) << 16) | (TColor32(src[1]) << 8) | src[0];
+            break;
+        case 32:
+            if (h.Compression == kBiRgb) {
+                for (int x = 0; x < w; ++x, src += 4)
+                    out[x] = TColor32(src[0]) | (TColor32(src[1]) << 8) | (TColor32(src[2]) << 16) |
+                             (TColor32(src[3]) << 24);
+                for (int x = 0; x < w && !anyAlpha; ++x)
+                    anyAlpha = (out[x] >> 24) != 0;
+                break;
+            }
+            [[fallthrough]];
+        case 16:
+            for (int x = 0; x < w; ++x) {
+                const std::size_t at = std::size_t(src - d.data()) + std::size_t(x) * std::size_t(h.Bpp / 8);
+                const std::uint32_t px = h.Bpp == 16 ? U16(d, at) : U32(d, at);
+                out[x] =
+                    ((a.Mask ? a.Get(px) : 255u) << 24) | (r.Get(px) << 16) | (g.Get(px) << 8) | b.Get(px);
+            }
+            break;
+        }
+    }
+    if (h.Bpp == 32 && h.Compression == kBiRgb && !anyAlpha && zeroAlphaMeansOpaque) {
+        const std::size_t n = std::size_t(w) * std::size_t(hgt);
+        for (std::size_t i = 0; i < n; ++i)
+            bmp.Bits()[i] |= 0xFF000000u;
+        reportAlpha = false;
+    }
+    return reportAlpha;
+}
+
 TBitmap32 Decode(std::span<const std::uint8_t> d, TBmpInfo* info, bool zeroAlphaMeansOpaque)
 {
     const bool fileHeader = IsBmp(d);
     if (!fileHeader && !IsDib(d))
         Bad("no BMP signature");
-    const THeader h = ParseHeader(d, fileHeader ? kFileHeaderSize : 0, fileHeader);
+    const THeader h = ParseHeader(d, fileHeader ? kBmpFileHeaderSize : 0, fileHeader);
     const int w = int(h.Width), hgt = int(std::abs(h.Height));
     const bool rle = h.Compression == kBiRle8 || h.Compression == kBiRle4 || h.Rle24;
     const std::size_t stride = ((std::size_t(w) * h.Bpp + 31) / 32) * 4;
@@ -296,14 +399,7 @@ TBitmap32 Decode(std::span<const std::uint8_t> d, TBmpInfo* info, bool zeroAlpha
     if (!rle && d.size() - h.PixelsAt < stride * (hgt - 1) + lastRow)
         Bad("pixel data truncated");
 
-    std::vector<TColor32> palette;
-    for (std::size_t i = 0; i < h.PaletteCount; ++i) {
-        const std::size_t at = h.PaletteAt + i * h.PaletteEntrySize;
-        palette.push_back(0xFF000000u | (TColor32(d[at + 2]) << 16) | (TColor32(d[at + 1]) << 8) | d[at]);
-    }
-    if (h.Bpp <= 8)
-        palette.resize(std::size_t(1) << h.Bpp, 0xFF000000u);
-
+    const std::vector<TColor32> palette = ReadPalette(d, h);
     bool reportAlpha = false, indexed = h.Bpp <= 8;
     TBitmap32 bmp;
     if (rle) {
@@ -314,68 +410,7 @@ TBitmap32 Decode(std::span<const std::uint8_t> d, TBmpInfo* info, bool zeroAlpha
             indexed = false;
         }
     } else {
-        std::uint32_t masks[4] = {h.Masks[0], h.Masks[1], h.Masks[2], h.Masks[3]};
-        if (!h.HasMasks && h.Bpp == 16) {
-            masks[0] = 0x7C00;
-            masks[1] = 0x03E0;
-            masks[2] = 0x001F;
-        }
-        if (h.Bpp == 16)  // only the pixel's own bits count
-            for (std::uint32_t& m : masks)
-                m &= 0xFFFF;
-        const TField r(masks[0]), g(masks[1]), b(masks[2]), a(masks[3]);
-        if (!r.Contiguous() || !g.Contiguous() || !b.Contiguous() || !a.Contiguous())
-            Unsupported("bit fields that are not contiguous");
-        reportAlpha = (h.Bpp == 32 && h.Compression == kBiRgb) || (h.HasMasks && masks[3] != 0);
-
-        bmp.SetSizeUninitialized(w, hgt);
-        bool anyAlpha = false;
-        for (int row = 0; row < hgt; ++row) {
-            const std::uint8_t* src = d.data() + h.PixelsAt + stride * std::size_t(row);
-            TColor32* out = bmp.ScanLine(h.Height < 0 ? row : hgt - 1 - row);
-            switch (h.Bpp) {
-            case 1:
-            case 2:
-            case 4:
-            case 8: {
-                const int per = 8 / h.Bpp, mask = (1 << h.Bpp) - 1;
-                for (int x = 0; x < w; ++x) {
-                    const int shift = 8 - h.Bpp * (x % per + 1);
-                    out[x] = palette[std::size_t((src[x / per] >> shift) & mask)];
-                }
-                break;
-            }
-            case 24:
-                for (int x = 0; x < w; ++x, src += 3)
-                    out[x] = 0xFF000000u | (TColor32(src[2]) << 16) | (TColor32(src[1]) << 8) | src[0];
-                break;
-            case 32:
-                if (h.Compression == kBiRgb) {
-                    for (int x = 0; x < w; ++x, src += 4)
-                        out[x] = TColor32(src[0]) | (TColor32(src[1]) << 8) | (TColor32(src[2]) << 16) |
-                                 (TColor32(src[3]) << 24);
-                    for (int x = 0; x < w && !anyAlpha; ++x)
-                        anyAlpha = (out[x] >> 24) != 0;
-                    break;
-                }
-                [[fallthrough]];
-            case 16:
-                for (int x = 0; x < w; ++x) {
-                    const std::size_t at =
-                        std::size_t(src - d.data()) + std::size_t(x) * std::size_t(h.Bpp / 8);
-                    const std::uint32_t px = h.Bpp == 16 ? U16(d, at) : U32(d, at);
-                    out[x] = ((a.Mask ? a.Get(px) : 255u) << 24) | (r.Get(px) << 16) | (g.Get(px) << 8) |
-                             b.Get(px);
-                }
-                break;
-            }
-        }
-        if (h.Bpp == 32 && h.Compression == kBiRgb && !anyAlpha && zeroAlphaMeansOpaque) {
-            const std::size_t n = std::size_t(w) * std::size_t(hgt);
-            for (std::size_t i = 0; i < n; ++i)
-                bmp.Bits()[i] |= 0xFF000000u;
-            reportAlpha = false;
-        }
+        reportAlpha = DecodeRows(d, h, palette, zeroAlphaMeansOpaque, bmp);
     }
     if (info) {
         info->BitsPerPixel = h.Bpp;
@@ -384,17 +419,6 @@ TBitmap32 Decode(std::span<const std::uint8_t> d, TBmpInfo* info, bool zeroAlpha
         info->Palette.assign(palette.begin(), palette.begin() + std::ptrdiff_t(indexed ? h.PaletteCount : 0));
     }
     return bmp;
-}
-
-void Put16(std::vector<std::uint8_t>& v, std::uint32_t x)
-{
-    v.push_back(std::uint8_t(x));
-    v.push_back(std::uint8_t(x >> 8));
-}
-void Put32(std::vector<std::uint8_t>& v, std::uint32_t x)
-{
-    Put16(v, x & 0xFFFF);
-    Put16(v, x >> 16);
 }
 
 }  // namespace
@@ -432,75 +456,6 @@ TBitmap32 ReadBmpStream(std::span<const std::uint8_t> data)
     return Decode(data, nullptr, false);
 }
 
-std::vector<std::uint8_t> EncodeBmp(const TBitmap32& bmp, TBmpFormat format)
-{
-    const std::uint64_t w = std::uint64_t(bmp.Width()), h = std::uint64_t(bmp.Height());
-    // No reader accepts a BMP without pixels, so writing one would only look like success.
-    if (w == 0 || h == 0)
-        throw std::invalid_argument("cannot write an empty image as BMP");
-    const bool v5 = format == TBmpFormat::Argb32V5;
-    const int bpp = format == TBmpFormat::Rgb24 ? 24 : 32;
-    const std::uint32_t infoSize = v5 ? 124 : 40;
-    const std::uint64_t stride = (w * bpp + 31) / 32 * 4;
-    const std::uint64_t offset = kFileHeaderSize + infoSize;
-    const std::uint64_t image = stride * h, total = offset + image;
-    if (total > UINT32_MAX)
-        throw std::length_error("image too large for a BMP file");
-
-    std::vector<std::uint8_t> out;
-    out.reserve(std::size_t(total));
-    out.push_back('B');
-    out.push_back('M');
-    Put32(out, std::uint32_t(total));
-    Put32(out, 0);
-    Put32(out, std::uint32_t(offset));
-    Put32(out, infoSize);
-    Put32(out, std::uint32_t(w));
-    // Only the clipboard stream is stored top-down; files are bottom-up for the widest support.
-    Put32(out, format == TBmpFormat::Argb32TopDown ? std::uint32_t(-std::int64_t(h)) : std::uint32_t(h));
-    Put16(out, 1);
-    Put16(out, std::uint32_t(bpp));
-    Put32(out, v5 ? kBiBitfields : kBiRgb);
-    Put32(out, std::uint32_t(image));
-    const std::uint32_t ppm = format == TBmpFormat::Argb32TopDown ? 0 : 2835;  // 72 dpi for files
-    Put32(out, ppm);
-    Put32(out, ppm);
-    Put32(out, 0);
-    Put32(out, 0);
-    if (v5) {
-        Put32(out, 0x00FF0000);
-        Put32(out, 0x0000FF00);
-        Put32(out, 0x000000FF);
-        Put32(out, 0xFF000000);
-        Put32(out, 0x73524742);               // 'sRGB'
-        out.resize(out.size() + 36 + 12, 0);  // end points and gamma: unused with sRGB
-        Put32(out, 4);                        // LCS_GM_IMAGES
-        Put32(out, 0);                        // profile data
-        Put32(out, 0);                        // profile size
-        Put32(out, 0);                        // reserved
-    }
-    for (std::uint64_t i = 0; i < h; ++i) {
-        const TColor32* row = bmp.ScanLine(format == TBmpFormat::Argb32TopDown ? int(i) : int(h - 1 - i));
-        if (bpp == 32) {
-            for (std::uint64_t x = 0; x < w; ++x)
-                Put32(out, row[x]);
-        } else {
-            for (std::uint64_t x = 0; x < w; ++x) {
-                out.push_back(std::uint8_t(row[x]));
-                out.push_back(std::uint8_t(row[x] >> 8));
-                out.push_back(std::uint8_t(row[x] >> 16));
-            }
-            out.resize(out.size() + std::size_t(stride - w * 3), 0);
-        }
-    }
-    return out;
-}
-
-std::vector<std::uint8_t> WriteBmpStream(const TBitmap32& bmp)
-{
-    return EncodeBmp(bmp, TBmpFormat::Argb32TopDown);
-}
-
 TBitmap32 LoadBmpFile(const std::string& path, TBmpInfo* info)
 {
     const std::vector<std::uint8_t> data = ReadFileBytes(path, kMaxImagePixels * 4 + (1u << 20));
@@ -509,11 +464,6 @@ TBitmap32 LoadBmpFile(const std::string& path, TBmpInfo* info)
     } catch (const TBmpError& e) {
         throw TBmpError("'" + path + "': " + e.what(), e.Unsupported);
     }
-}
-
-void SaveBmpFile(const std::string& path, const TBitmap32& bmp, TBmpFormat format)
-{
-    WriteFileAtomic(path, EncodeBmp(bmp, format));
 }
 
 }  // namespace huebench

@@ -15,6 +15,98 @@ namespace huebench {
 
 namespace resample {
 
+namespace {
+
+// The taps of the destination pixel centred on source position c: the fixed-point weights in q,
+// the first source pixel they apply to returned. acc is scratch space.
+int PixelTaps(double c, int srcSize, const TKernelInfo& kernel, double stretch, double support,
+              std::vector<double>& acc, std::vector<std::int16_t>& q)
+{
+    const int lo = int(std::floor(c - support));
+    const int hi = int(std::ceil(c + support));
+    const int base = std::clamp(lo, 0, srcSize - 1);
+    const int top = std::clamp(hi, 0, srcSize - 1);
+    acc.assign(std::size_t(top - base + 1), 0.0);
+    for (int j = lo; j <= hi; ++j)
+        acc[std::size_t(std::clamp(j, 0, srcSize - 1) - base)] += kernel.Weight((j - c) / stretch);
+
+    int a = 0, b = int(acc.size()) - 1;
+    while (a <= b && acc[a] == 0.0)
+        ++a;
+    while (b >= a && acc[b] == 0.0)
+        --b;
+    double total = 0.0;
+    for (int k = a; k <= b; ++k)
+        total += acc[k];
+    if (a > b || std::abs(total) < 1e-9) {
+        // Nothing under the kernel: take the nearest pixel.
+        q.assign(1, std::int16_t(1 << kWeightBits));
+        return std::clamp(int(std::nearbyint(c)), 0, srcSize - 1);
+    }
+    q.resize(std::size_t(b - a + 1));
+    // Round the running sum, not each weight: the weights then add up to exactly one and each is
+    // within one unit of its true value, even when a strong reduction spreads one pixel over
+    // thousands of taps.
+    double running = 0.0;
+    int given = 0;
+    for (int k = a; k <= b; ++k) {
+        running += acc[k] / total * (1 << kWeightBits);
+        const int upTo = k == b ? (1 << kWeightBits) : int(std::nearbyint(running));
+        q[k - a] = std::int16_t(std::clamp(upTo - given, -32768, 32767));
+        given += q[k - a];
+    }
+    return base + a;
+}
+
+// The common number of taps and each window's start (in start), given each pixel's own first tap
+// and tap count. Windows must start in non-decreasing order (the vertical pass streams rows
+// through a ring), but trimming zero weights can make one window start after the next (an exact
+// hit on a source pixel needs one tap): windows shift left within their slack, widening if needed.
+int PlaceWindows(const std::vector<int>& first, const std::vector<int>& count, int maxCount, int srcSize,
+                 int align, std::vector<int>& start)
+{
+    const int dstSize = int(first.size());
+    auto roundUp = [&](int taps) {
+        const int aligned = align > 1 ? (taps + align - 1) / align * align : taps;
+        return aligned <= srcSize ? aligned : taps;
+    };
+    int taps = roundUp(maxCount);
+    for (;;) {
+        start.assign(dstSize, 0);
+        bool fits = true;
+        int prev = 0;
+        for (int i = 0; i < dstSize && fits; ++i) {
+            const int last = first[i] + count[i] - 1;
+            const int s = std::max(prev, last - taps + 1);
+            fits = s <= std::min(first[i], srcSize - taps);
+            start[i] = prev = s;
+        }
+        if (fits || taps >= srcSize)
+            return taps;
+        taps = std::min(srcSize, roundUp(taps + 1));
+    }
+}
+
+// For the horizontal AVX2 filter: each group of four weights as two runs of eight, the pairs
+// (w0, w1) and (w2, w3) repeated.
+void SpreadWeights(TAxisWeights& ax, int dstSize)
+{
+    const int groups = ax.Taps / 4;
+    ax.Spread.resize(std::size_t(dstSize) * std::size_t(groups) * 16);
+    std::int16_t* out = ax.Spread.data();
+    for (int i = 0; i < dstSize; ++i)
+        for (int g = 0; g < groups; ++g) {
+            const std::int16_t* w =
+                ax.Weights.data() + std::size_t(i) * std::size_t(ax.Taps) + std::size_t(4 * g);
+            for (int k = 0; k < 8; ++k)
+                *out++ = w[k % 2];
+            for (int k = 0; k < 8; ++k)
+                *out++ = w[2 + k % 2];
+        }
+}
+
+}  // namespace
+
 TAxisWeights MakeAxisWeights(int srcSize, int dstSize, const TKernelInfo& kernel, int align)
 {
     TAxisWeights ax;
@@ -34,88 +126,19 @@ TAxisWeights MakeAxisWeights(int srcSize, int dstSize, const TKernelInfo& kernel
     for (int i = 0; i < dstSize; ++i) {
         // Pixel centres line up: destination centre i + 0.5 maps to source position c + 0.5.
         const double c = (i + 0.5) / scale - 0.5;
-        const int lo = int(std::floor(c - support));
-        const int hi = int(std::ceil(c + support));
-        const int base = std::clamp(lo, 0, srcSize - 1);
-        const int top = std::clamp(hi, 0, srcSize - 1);
-        acc.assign(std::size_t(top - base + 1), 0.0);
-        for (int j = lo; j <= hi; ++j)
-            acc[std::size_t(std::clamp(j, 0, srcSize - 1) - base)] += kernel.Weight((j - c) / stretch);
-
-        int a = 0, b = int(acc.size()) - 1;
-        while (a <= b && acc[a] == 0.0)
-            ++a;
-        while (b >= a && acc[b] == 0.0)
-            --b;
-        double total = 0.0;
-        for (int k = a; k <= b; ++k)
-            total += acc[k];
-        std::vector<std::int16_t>& q = rows[i];
-        if (a > b || std::abs(total) < 1e-9) {
-            // Nothing under the kernel: take the nearest pixel.
-            first[i] = std::clamp(int(std::nearbyint(c)), 0, srcSize - 1);
-            q.assign(1, std::int16_t(1 << kWeightBits));
-        } else {
-            first[i] = base + a;
-            q.resize(std::size_t(b - a + 1));
-            // Round the running sum, not each weight: the weights then add up to exactly one and
-            // each is within one unit of its true value, even when a strong reduction spreads
-            // one pixel over thousands of taps.
-            double running = 0.0;
-            int given = 0;
-            for (int k = a; k <= b; ++k) {
-                running += acc[k] / total * (1 << kWeightBits);
-                const int upTo = k == b ? (1 << kWeightBits) : int(std::nearbyint(running));
-                q[k - a] = std::int16_t(std::clamp(upTo - given, -32768, 32767));
-                given += q[k - a];
-            }
-        }
-        count[i] = int(q.size());
-        maxCount = std::max(maxCount, int(q.size()));
+        first[i] = PixelTaps(c, srcSize, kernel, stretch, support, acc, rows[i]);
+        count[i] = int(rows[i].size());
+        maxCount = std::max(maxCount, count[i]);
     }
-
-    // Windows must start in non-decreasing order (the vertical pass streams rows through a ring),
-    // but trimming zero weights can make one window start after the next (an exact hit on a
-    // source pixel needs one tap): shift windows left within their slack, widening if needed.
-    auto roundUp = [&](int taps) {
-        const int aligned = align > 1 ? (taps + align - 1) / align * align : taps;
-        return aligned <= srcSize ? aligned : taps;
-    };
-    int taps = roundUp(maxCount);
-    for (;;) {
-        ax.Start.assign(dstSize, 0);
-        bool fits = true;
-        int prev = 0;
-        for (int i = 0; i < dstSize && fits; ++i) {
-            const int last = first[i] + count[i] - 1;
-            const int start = std::max(prev, last - taps + 1);
-            fits = start <= std::min(first[i], srcSize - taps);
-            ax.Start[i] = prev = start;
-        }
-        if (fits || taps >= srcSize)
-            break;
-        taps = std::min(srcSize, roundUp(taps + 1));
-    }
+    const int taps = PlaceWindows(first, count, maxCount, srcSize, align, ax.Start);
     ax.Taps = taps;
     ax.Weights.assign(std::size_t(dstSize) * std::size_t(taps), 0);
     for (int i = 0; i < dstSize; ++i)
         std::copy(rows[i].begin(), rows[i].end(),
                   ax.Weights.begin() + std::ptrdiff_t(std::size_t(i) * std::size_t(taps) +
                                                       std::size_t(first[i] - ax.Start[i])));
-    if (align == 4) {
-        const int groups = taps / 4;
-        ax.Spread.resize(std::size_t(dstSize) * std::size_t(groups) * 16);
-        std::int16_t* out = ax.Spread.data();
-        for (int i = 0; i < dstSize; ++i)
-            for (int g = 0; g < groups; ++g) {
-                const std::int16_t* w =
-                    ax.Weights.data() + std::size_t(i) * std::size_t(taps) + std::size_t(4 * g);
-                for (int k = 0; k < 8; ++k)
-                    *out++ = w[k % 2];
-                for (int k = 0; k < 8; ++k)
-                    *out++ = w[2 + k % 2];
-            }
-    }
+    if (align == 4)
+        SpreadWeights(ax, dstSize);
     return ax;
 }
 

@@ -4,6 +4,7 @@
 #include "codecs/gif_writer.h"
 #include "codecs/image_file.h"
 #include "codecs/library_codecs.h"
+#include "pattern_util.h"
 
 #include <array>
 #include <cstdio>
@@ -23,30 +24,10 @@ namespace fs = std::filesystem;
 
 const std::string kData = std::string(HUEBENCH_TEST_DATA) + "/codecs/";
 
-// The 4x2 pattern the fixtures were made from (tests/data/make-fixtures).
-constexpr std::array<TColor32, 8> kPattern = {
-    0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF808080, 0xFFFFFF00, 0xFF336699,
-};
-// Same colours; yellow half transparent and #336699 fully transparent.
-constexpr std::array<TColor32, 8> kAlphaPattern = {
-    0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF808080, 0x80FFFF00, 0x00336699,
-};
-
-int Channel(TColor32 c, int i)
-{
-    return int((c >> (8 * i)) & 0xFF);
-}
-
-// Largest difference over the four channels; fully transparent pixels compare by alpha only.
-int Distance(TColor32 a, TColor32 b)
-{
-    if ((a >> 24) == 0 && (b >> 24) == 0)
-        return 0;
-    int d = 0;
-    for (int i = 0; i < 4; ++i)
-        d = std::max(d, std::abs(Channel(a, i) - Channel(b, i)));
-    return d;
-}
+using test::Channel;
+using test::Distance;
+using test::kAlphaPattern;
+using test::kPattern;
 
 enum class Kind {
     Pattern,       // the 4x2 pattern
@@ -344,13 +325,14 @@ TEST(Codecs, FormatHasAlphaFollowsTheFormatNotThePixels)
 TEST(Codecs, DialogFiltersAndExtensionLookups)
 {
     // The six types first, at the indexes a stored "Format" setting means.
-    EXPECT_EQ(SaveDialogFilter().rfind(
-                  "Windows Bitmap Image (*.bmp;*.dib)|*.bmp;*.dib|Joint Photographic Experts Group Image "
-              "(*.jpg;*.jpeg;*.jfif;*.jpe;*.jif)|*.jpg;*.jpeg;*.jfif;*.jpe;*.jif|Portable Network Graphics "
-              "(*.png)|*.png|Graphics Interchange Format (*.gif)|*.gif|Truevision Targa Image (*.tga)|*.tga|"
-              "Photoshop Image (*.psd;*.pdd)|*.psd;*.pdd|",
-                  0),
-              0u);
+    EXPECT_EQ(
+        SaveDialogFilter().rfind(
+            "Windows Bitmap Image (*.bmp;*.dib)|*.bmp;*.dib|Joint Photographic Experts Group Image "
+            "(*.jpg;*.jpeg;*.jfif;*.jpe;*.jif)|*.jpg;*.jpeg;*.jfif;*.jpe;*.jif|Portable Network Graphics "
+            "(*.png)|*.png|Graphics Interchange Format (*.gif)|*.gif|Truevision Targa Image (*.tga)|*.tga|"
+            "Photoshop Image (*.psd;*.pdd)|*.psd;*.pdd|",
+            0),
+        0u);
     const std::string all =
         "*.bmp;*.dib;*.jpg;*.jpeg;*.jfif;*.jpe;*.jif;*.png;*.mng;*.jng;*.gif;*.dds;*.tga;*.pbm;*.pgm;*.ppm;"
         "*.pam;*.pfm;*.hdr;*.jp2;*.j2k;*.j2c;*.jpx;*.jpc;*.psd;*.pdd;*.pcx;*.xpm;*.webp;*.avif;*.tif;*.tiff;"

@@ -4,6 +4,7 @@
 #include "codecs/formats.h"
 #include "codecs/image_file.h"
 #include "codecs/webp_codec.h"
+#include "pattern_util.h"
 
 #include <array>
 #include <cstdlib>
@@ -21,23 +22,9 @@ namespace fs = std::filesystem;
 
 const std::string kData = std::string(HUEBENCH_TEST_DATA) + "/formats/";
 
-// The 4x2 pattern of tests/data/make-format-fixtures, and its variant with alpha.
-constexpr std::array<TColor32, 8> kPattern = {
-    0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF808080, 0xFFFFFF00, 0xFF336699,
-};
-constexpr std::array<TColor32, 8> kAlphaPattern = {
-    0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFF808080, 0x80FFFF00, 0x00336699,
-};
-
-int Distance(TColor32 a, TColor32 b)
-{
-    if ((a >> 24) == 0 && (b >> 24) == 0)
-        return 0;
-    int d = 0;
-    for (int i = 0; i < 32; i += 8)
-        d = std::max(d, std::abs(int((a >> i) & 0xFF) - int((b >> i) & 0xFF)));
-    return d;
-}
+using test::Distance;
+using test::kAlphaPattern;
+using test::kPattern;
 
 bool IsGray(TColor32 c)
 {
