@@ -1,5 +1,6 @@
 // huebench-cli convert IN OUT [operations...]: the editor's image operations without a window.
 #include "cli/commands.h"
+#include "cli/convert_marks.h"
 #include "codecs/image_file.h"
 #include "imaging/ascii_text.h"
 #include "imaging/bitmap32.h"
@@ -116,7 +117,7 @@ bool ParseBackground(const std::string& text, TColor32& out)
 
 // --- Arguments --------------------------------------------------------------------------------
 
-enum class TOpKind { Resize, ResizePercent, Crop, Trim, Rotate, FlipH, FlipV };
+enum class TOpKind { Resize, ResizePercent, Crop, Trim, Rotate, FlipH, FlipV, Mark };
 
 struct TOp {
     TOpKind Kind;
@@ -124,6 +125,7 @@ struct TOp {
     int A = 0, B = 0, C = 0, D = 0;
     double Percent = 0;
     TTrimMode Trim = TTrimMode::Transparent;
+    TMark Mark{};
 };
 
 struct TArgs {
@@ -192,6 +194,7 @@ TArgs ParseArgs(int argc, char** argv)
     std::vector<std::string> positional;
     std::string kernelName = "Lanczos";
     bool qualityGiven = false;
+    TMarkPen pen;
     for (int i = 1; i < argc; ++i) {
         const std::string opt = argv[i];
         auto value = [&]() -> std::string {
@@ -199,6 +202,21 @@ TArgs ParseArgs(int argc, char** argv)
                 throw TConvertError(opt + " needs a value");
             return argv[++i];
         };
+        TMark mark;
+        TMarkOption markOption;
+        try {
+            markOption = ParseMarkOption(opt, value, ParseBackground, pen, mark);
+        } catch (const std::invalid_argument& e) {
+            throw TConvertError(e.what());
+        }
+        if (markOption == TMarkOption::Mark) {
+            TOp op{TOpKind::Mark, opt};
+            op.Mark = std::move(mark);
+            args.Ops.push_back(std::move(op));
+            continue;
+        }
+        if (markOption == TMarkOption::PenChanged)
+            continue;
         if (opt == "--resize") {
             const std::string v = value();
             TOp op{TOpKind::Resize, v};
@@ -342,6 +360,9 @@ void Apply(const TOp& op, TImage& image, const TKernelInfo& kernel)
         return;
     case TOpKind::FlipV:
         ApplyEdit(bmp, TEditOperation::Simple(TEditKind::FlipVert));
+        return;
+    case TOpKind::Mark:
+        DrawMark(bmp, op.Mark);
         return;
     }
 }

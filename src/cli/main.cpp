@@ -32,8 +32,17 @@ const Command kCommands[] = {
      "convert IN OUT [--resize WxH | --resize P%] [--kernel NAME] [--crop X,Y,W,H]\n"
      "        [--trim transparent|topleft|bottomright] [--rotate] [--flip-h] [--flip-v]\n"
      "        [--quality N] [--progressive] [--lossless] [--background COLOR]\n"
+     "        [--color C] [--width N] [--font-size N]\n"
+     "        [--rect X,Y,W,H] [--fill-rect X,Y,W,H] [--ellipse X,Y,W,H] [--fill-ellipse X,Y,W,H]\n"
+     "        [--line X1,Y1,X2,Y2] [--arrow X1,Y1,X2,Y2] [--highlight X,Y,W,H] [--text X,Y,TEXT]\n"
+     "        [--step X,Y] [--pixelate X,Y,W,H[,CELL]] [--blur X,Y,W,H[,RADIUS]]\n"
      "    Loads IN, applies the operations in the order given and saves OUT (format by extension).\n"
-     "    --quality 1..100 for JPEG (default 90), WebP (90) and AVIF (70); --lossless for WebP."},
+     "    Marks: --color (any color text) and --width (pixels) set the pen for the marks after them,\n"
+     "    --font-size the letters of --text and the size of --step (numbered 1, 2, 3...). Coordinates\n"
+     "    are image pixels; a rectangle's outline lies inside it; marks outside the image are cut.\n"
+     "    --pixelate (cells of CELL pixels, default 12) and --blur (RADIUS, default 12) hide the\n"
+     "    area for good. --quality 1..100 for JPEG (default 90), WebP (90) and AVIF (70);\n"
+     "    --lossless for WebP."},
     {"info", huebench::cli::CmdInfo,
      "info FILE\n"
      "    Prints the file's format, size and whether it has transparency. PNG, JPEG, GIF and\n"

@@ -2,6 +2,7 @@
 // The edited image: its pixels, where they came from, whether they are saved, whether they are
 // shown as transparent, and the selection. Views and commands work on it; it knows nothing of them.
 #include "imaging/bitmap32.h"
+#include "imaging/geometry.h"
 
 #include <functional>
 #include <string>
@@ -9,20 +10,6 @@
 #include <vector>
 
 namespace huebench {
-
-struct TFloatPoint {
-    double X = 0, Y = 0;
-    bool operator==(const TFloatPoint&) const = default;
-};
-
-// Right and bottom excluded, as with TRect.
-struct TFloatRect {
-    double Left = 0, Top = 0, Right = 0, Bottom = 0;
-    double Width() const { return Right - Left; }
-    double Height() const { return Bottom - Top; }
-    bool IsEmpty() const { return Right <= Left || Bottom <= Top; }
-    bool operator==(const TFloatRect&) const = default;
-};
 
 // What a change notification is about; several may come at once.
 enum TDocumentChange : unsigned {
