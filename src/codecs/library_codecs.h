@@ -36,8 +36,9 @@ bool DecodeGif(std::span<const std::uint8_t> data, TImageRecord& out);
 bool DecodePnm(std::span<const std::uint8_t> data, TImageRecord& out);
 
 // PNG: 8-bit RGB, or RGBA when withAlpha; filters picked per row for screen content, deflated by
-// libdeflate at the given level (1 fastest .. 12 smallest).
-inline constexpr int kPngDefaultLevel = 2;
+// zlib at the given level (1 fastest .. 9 smallest; above 9 counts as 9) in bands of rows on up
+// to four threads.
+inline constexpr int kPngDefaultLevel = 1;
 std::vector<std::uint8_t> EncodePng(const TBitmap32& image, bool withAlpha);
 std::vector<std::uint8_t> EncodePng(const TBitmap32& image, bool withAlpha, int level, TProgress* progress);
 // JPEG of the opaque image (alpha bytes ignored): quality 1..100, baseline or progressive.

@@ -3,6 +3,7 @@
 #include "codecs/library_codecs.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace huebench {
@@ -205,10 +206,16 @@ bool DecodePnmBitmap(std::span<const std::uint8_t> data, TDecodedBitmap& out, TP
                 for (std::size_t x = 0; x < w; ++x)
                     dst[x] = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFF000000u : 0xFFFFFFFFu;
             } else if (sampleBytes == 1 && h.MaxVal == 255) {
-                if (channels == 3)
-                    for (std::size_t x = 0; x < w; ++x, row += 3)
-                        dst[x] = 0xFF000000u | (TColor32(row[0]) << 16) | (TColor32(row[1]) << 8) | row[2];
-                else
+                if (channels == 3) {
+                    // Four bytes read a pixel (its R, G, B and the next pixel's R) and byte-swapped;
+                    // the row's last pixel is read alone, so nothing past the data is touched.
+                    for (std::size_t x = 0; x + 1 < w; ++x, row += 3) {
+                        std::uint32_t v;
+                        std::memcpy(&v, row, 4);
+                        dst[x] = 0xFF000000u | (__builtin_bswap32(v) >> 8);
+                    }
+                    dst[w - 1] = 0xFF000000u | (TColor32(row[0]) << 16) | (TColor32(row[1]) << 8) | row[2];
+                } else
                     for (std::size_t x = 0; x < w; ++x)
                         dst[x] = Gray(row[x]);
             } else {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include <iterator>
 #include <string>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace huebench {
 namespace {
@@ -560,6 +562,50 @@ TEST(Codecs, PngWriterRoundTripsExactlyAtEveryLevel)
             EXPECT_EQ(back.HasAlpha, alpha);
             EXPECT_EQ(back.Bitmap, src) << alpha << " " << level;
         }
+}
+
+TEST(Codecs, PngWriterJoinsItsBandsIntoOneStream)
+{
+    // Rows are deflated in bands of about 1 MB apart from each other and joined: a picture of
+    // several bands must make one zlib stream that inflates whole with the right checksum, and
+    // come back exact.
+    TBitmap32 src(1500, 1400);
+    std::uint32_t seed = 99;
+    for (int y = 0; y < src.Height(); ++y)
+        for (int x = 0; x < src.Width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int part = (y / 100 + x / 500) % 3;  // flat, gradient, noise
+            src.SetPixel(x, y,
+                         part == 0   ? 0x802B5797u
+                         : part == 1 ? MakeColor32(std::uint8_t(x), std::uint8_t(y), 9, std::uint8_t(x + y))
+                                     : seed);
+        }
+    for (bool alpha : {false, true}) {
+        TBitmap32 want = src;
+        if (!alpha)
+            for (int y = 0; y < want.Height(); ++y)
+                for (int x = 0; x < want.Width(); ++x)
+                    want.SetPixel(x, y, want.Pixel(x, y) | 0xFF000000u);
+        const auto png = EncodePng(want, alpha, kPngDefaultLevel, nullptr);
+        std::vector<std::uint8_t> idat;
+        for (std::size_t at = 8; at + 8 <= png.size();) {
+            const std::size_t len = std::size_t(png[at]) << 24 | std::size_t(png[at + 1]) << 16 |
+                                    std::size_t(png[at + 2]) << 8 | png[at + 3];
+            if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0)
+                idat.insert(idat.end(), png.begin() + std::ptrdiff_t(at + 8),
+                            png.begin() + std::ptrdiff_t(at + 8 + len));
+            at += 12 + len;
+        }
+        const std::size_t rows =
+            std::size_t(want.Height()) * (std::size_t(want.Width()) * (alpha ? 4 : 3) + 1);
+        std::vector<std::uint8_t> raw(rows + 1);
+        uLongf size = uLongf(raw.size());
+        EXPECT_EQ(uncompress(raw.data(), &size, idat.data(), uLong(idat.size())), Z_OK) << alpha;
+        EXPECT_EQ(size, rows) << alpha;
+        TLoadedImage back;
+        ASSERT_TRUE(LoadImageFromMemory(png, back)) << alpha;
+        EXPECT_EQ(back.Bitmap, want) << alpha;
+    }
 }
 
 // Counts the reports of a long decode or encode, and stops it at the first when asked to.
