@@ -369,8 +369,12 @@ public:
         const std::size_t threads =
             std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, bands_});
         std::vector<std::thread> helpers;
-        for (std::size_t t = 1; t < threads; ++t)
-            helpers.emplace_back([this] { Work(nullptr); });
+        try {
+            helpers.reserve(threads - 1);
+            for (std::size_t t = 1; t < threads; ++t)
+                helpers.emplace_back([this] { Work(nullptr); });
+        } catch (const std::exception&) {  // no thread to be had: fewer helpers, same result
+        }
         Work(progress);
         for (std::thread& t : helpers)
             t.join();
