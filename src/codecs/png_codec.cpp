@@ -368,6 +368,10 @@ public:
     {
         const std::size_t threads =
             std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, bands_});
+        // libdeflate picks its checksum code on the first call: make that call here, before the
+        // helpers, so that they do not race to pick it.
+        static const std::uint8_t kNothing = 0;
+        (void)libdeflate_adler32(1, &kNothing, 0);
         std::vector<std::thread> helpers;
         try {
             helpers.reserve(threads - 1);
