@@ -6,6 +6,7 @@
 #include "controls/screen_cursors.h"
 #include "editor/image_view.h"
 #include "resources/embedded_images.h"
+#include "settings/qt/settings_model.h"
 #include "settings/settings_keys.h"
 
 #include <QAction>
@@ -77,7 +78,7 @@ void TConvertImagePage::PresentNewImage()
     view_->SetImageHasAlpha(editor_.Document().ImageHasAlpha());
     if (view_->IsBestFit()) {
         view_->UpdateResampler();  // the mode fits the new image by itself
-    } else if (!store_ || ReadSetting(*store_, settings::BestFitNewImages)) {
+    } else if (!settings_ || settings_->Get(settings::BestFitNewImages)) {
         view_->BestFit();
     } else {
         view_->ActualSize();

@@ -1,5 +1,6 @@
 // The Convert Image page: its toolbar, the empty-page placeholder and the zoom buttons' press and hold.
 #include "app/convert_image_page.h"
+#include "settings/qt/settings_model.h"
 
 #include "app/edit_page_widgets.h"
 #include "app/resource_strings.h"
@@ -245,10 +246,10 @@ void TConvertImagePage::BuildToolbar()
     }
 }
 
-void TConvertImagePage::LoadSettings(TMyIniFile& store)
+void TConvertImagePage::LoadSettings(TSettingsModel& settings)
 {
-    store_ = &store;
-    commands_->LoadSettings(store);
+    settings_ = &settings;
+    commands_->LoadSettings(settings.Store());
 }
 
 TMyButton* TConvertImagePage::ZoomTimerButton() const

@@ -22,7 +22,7 @@ class TEmptyPageBox;
 class TImageView;
 class TMyButton;
 class TScreenCursors;
-class TMyIniFile;
+class TSettingsModel;
 class TPickPreview;
 
 class TConvertImagePage : public QWidget, private TImageCommandsHost {
@@ -33,7 +33,7 @@ public:
 
     // The settings the editor's commands use: the save format, the JPEG options, best fit for new
     // images. The commands that need the store (Save, Trim, Resize) do nothing before this.
-    void LoadSettings(TMyIniFile& store);
+    void LoadSettings(TSettingsModel& settings);
     int SaveFormat() const { return commands_->SaveFormatIndex(); }
     int JpegQuality() const { return commands_->JpegQuality(); }
     int JpegProgressive() const { return commands_->JpegProgressive() ? 1 : 0; }
@@ -128,7 +128,7 @@ private:
     TImageEditor editor_;
     TImageView* view_ = nullptr;
     TImageCommands* commands_ = nullptr;
-    const TMyIniFile* store_ = nullptr;
+    const TSettingsModel* settings_ = nullptr;
 };
 
 }  // namespace huebench

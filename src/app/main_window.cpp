@@ -16,6 +16,7 @@
 #include "l10n/translate.h"
 #include "platform/platform.h"
 #include "resources/embedded_images.h"
+#include "settings/qt/settings_model.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_location.h"
 #include "settings/translation.h"
@@ -83,6 +84,8 @@ void TForm_Main::FormCreate()
     CreateTray();
     // 10-11: the settings store and the settings.
     settingsStore_ = CreateSettingsStore(platform_.ExecutablePath().toStdString());
+    settings_ = new TSettingsModel(*settingsStore_, this);
+    settings_->setObjectName(QStringLiteral("Settings"));
     ReadSettings();
     // 12: the translation.
     LoadTranslation();
@@ -169,15 +172,9 @@ void TForm_Main::ConnectPages()
         return page_EditImage_->View();
     };
 
-    page_Settings_->OnStayOnTopChange = [this](bool on) { SetStayOnTop(on); };
-    page_Settings_->OnColorInUpperCaseChange = [this](bool upper) {
-        page_SelectColor_->SetColorInUpperCase(upper);
-    };
-    page_Settings_->OnShowMagnifierChange = [&pipette](bool on) { pipette.SetShowMagnifier(on); };
-    page_Settings_->OnLanguageChange = [this](const QString& file) { ComboBox_LanguageChange(file); };
-    page_Settings_->ShowWarning = [this](const QString& text) {
-        ShowMessageDialog(text, QMessageBox::Warning, QMessageBox::Ok);
-    };
+    connect(page_Settings_, &TSettingsPage::LanguageChosen, this, &TForm_Main::ComboBox_LanguageChange);
+    connect(page_Settings_, &TSettingsPage::WarningRaised, this,
+            [this](const QString& text) { ShowMessageDialog(text, QMessageBox::Warning, QMessageBox::Ok); });
 }
 
 void TForm_Main::CreateGlobalKeys()
@@ -188,7 +185,6 @@ void TForm_Main::CreateGlobalKeys()
     grabber_->setObjectName(QStringLiteral("ScreenGrabber"));
     globalKeyHook_ = new TGlobalKeys(platform_.KeySource(), *grabber_, *globalKeysLink_, this);
     globalKeyHook_->setObjectName(QStringLiteral("GlobalKeyHook"));
-    page_Settings_->OnHookOptionsChange = [this] { ApplyHookOptions(); };
     clipboardMonitor_ = new TClipboardMonitor(nullptr, this);
     clipboardMonitor_->setObjectName(QStringLiteral("ClipboardMonitor"));
     clipboardMonitor_->OnChange = [this] { page_EditImage_->UpdatePasteButton(); };
@@ -200,9 +196,9 @@ void TForm_Main::ApplyHookOptions()
 {
     // The stored options stay as they are for the next X11 session; here they cannot work.
     const bool keysPossible = platform_.GlobalKeysUnavailableReason().isEmpty();
-    globalKeyHook_->SetHandleCopyColor(keysPossible && page_Settings_->HandleCopyColor());
-    globalKeyHook_->SetHandlePrintScreen(keysPossible && page_Settings_->HandlePrintScreen());
-    globalKeyHook_->CaptureAlpha = page_Settings_->CaptureAlpha();
+    globalKeyHook_->SetHandleCopyColor(keysPossible && settings_->Get(settings::HandleCopyColor));
+    globalKeyHook_->SetHandlePrintScreen(keysPossible && settings_->Get(settings::HandlePrintScreen));
+    globalKeyHook_->CaptureAlpha = settings_->Get(settings::CaptureAlpha);
 }
 
 void TForm_Main::SetStayOnTop(bool on)
@@ -299,8 +295,8 @@ void TForm_Main::WritePosition()
         normalGeometry().isValid()) {
         pos = normalGeometry().topLeft() - (geometry().topLeft() - frameGeometry().topLeft());
     }
-    settingsStore_->WriteInteger(settings::PositionLeft.Section, settings::PositionLeft.Key, pos.x());
-    settingsStore_->WriteInteger(settings::PositionTop.Section, settings::PositionTop.Key, pos.y());
+    WriteSetting(*settingsStore_, settings::PositionLeft, pos.x());
+    WriteSetting(*settingsStore_, settings::PositionTop, pos.y());
 }
 
 // ---- showing, closing and exit ----

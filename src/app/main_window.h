@@ -27,6 +27,7 @@ class TGlobalKeys;
 class TGlobalKeysLink;
 class TMessageDialog;
 class TMyIniFile;
+class TSettingsModel;
 class TMyTabs;
 class TPlatform;
 class TSelectColorPage;
@@ -156,6 +157,7 @@ private:
     std::unique_ptr<TSystemColors> systemColors_;
     TScreenCursors cursors_;
     std::unique_ptr<TMyIniFile> settingsStore_;
+    TSettingsModel* settings_ = nullptr;  // over settingsStore_
     bool loadingSettings_ = false;
     bool exitRequested_ = false;
     // This run wrote the recovery file (for a session end that was then cancelled).

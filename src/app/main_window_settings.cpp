@@ -9,6 +9,7 @@
 #include "controls/my_tabs.h"
 #include "l10n/translate.h"
 #include "platform/platform.h"
+#include "settings/qt/settings_model.h"
 #include "settings/settings_keys.h"
 #include "settings/settings_location.h"
 #include "settings/translation.h"
@@ -28,14 +29,24 @@ void TForm_Main::ReadSettings()
         ~TClearLoading() { Flag = false; }
     } clearLoading{loadingSettings_};
 
-    page_Settings_->LoadSettings(*settingsStore_);
-    // The letter case applies whether or not loading the box changed it.
-    page_SelectColor_->SetColorInUpperCase(page_Settings_->ColorInUpperCase());
+    page_Settings_->LoadSettings(*settings_);
     page_SelectColor_->LoadSettings(*settingsStore_);
-    page_SelectColor_->Pipette().SetShowMagnifier(page_Settings_->ShowMagnifier());
     PlaceWindow();
-    page_EditImage_->LoadSettings(*settingsStore_);
+    page_EditImage_->LoadSettings(*settings_);
     languageFile_ = page_Settings_->StoredLanguage();
+
+    // The options that act beyond their page, now and whenever they change.
+    TSettingsModel& s = *settings_;
+    SetStayOnTop(s.Get(settings::StayOnTop));
+    s.Watch(settings::StayOnTop, this, [this](bool on) { SetStayOnTop(on); });
+    page_SelectColor_->SetColorInUpperCase(s.Get(settings::ColorInUpperCase));
+    s.Watch(settings::ColorInUpperCase, this, [this](bool upper) { page_SelectColor_->SetColorInUpperCase(upper); });
+    TPipette& pipette = page_SelectColor_->Pipette();
+    pipette.SetShowMagnifier(s.Get(settings::ShowMagnifier));
+    s.Watch(settings::ShowMagnifier, &pipette, [&pipette](bool on) { pipette.SetShowMagnifier(on); });
+    ApplyHookOptions();
+    for (const TBoolSetting* hookOption : {&settings::HandleCopyColor, &settings::HandlePrintScreen, &settings::CaptureAlpha})
+        s.Watch(*hookOption, this, [this](bool) { ApplyHookOptions(); });
 }
 
 void TForm_Main::PlaceWindow()
@@ -52,12 +63,12 @@ void TForm_Main::PlaceWindow()
     const int desktopBottom = desktop.top() + desktop.height();
 
     const TMyIniFile& s = *settingsStore_;
-    int left = s.ReadInteger(settings::PositionLeft.Section, settings::PositionLeft.Key, defaultLeft);
+    int left = ReadSetting(s, settings::PositionLeft, defaultLeft);
     if (left < desktop.left())
         left = desktop.left();
     else if (left > desktopRight - w)
         left = desktopRight - w;
-    int top = s.ReadInteger(settings::PositionTop.Section, settings::PositionTop.Key, defaultTop);
+    int top = ReadSetting(s, settings::PositionTop, defaultTop);
     if (top < desktop.top())
         top = desktop.top();
     else if (top > desktopBottom - h)

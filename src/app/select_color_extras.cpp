@@ -255,15 +255,15 @@ void TSelectColorPage::WriteColorSettings()
     // Only what changed, each write being a file written anew.
     TWritten now{Model().Color, storedColor_, Model().Notation, Model().Alpha, history_.ToText()};
     if (now.Value != written_.Value)
-        store_->WriteInteger(settings::ColorValue.Section, settings::ColorValue.Key, std::int32_t(now.Value));
+        WriteSetting(*store_, settings::ColorValue, std::int32_t(now.Value));
     if (now.Value2 != written_.Value2)
-        store_->WriteInteger(settings::ColorValue2.Section, settings::ColorValue2.Key, std::int32_t(now.Value2));
+        WriteSetting(*store_, settings::ColorValue2, std::int32_t(now.Value2));
     if (now.Mode != written_.Mode)
-        store_->WriteInteger(settings::ColorMode.Section, settings::ColorMode.Key, now.Mode);
+        WriteSetting(*store_, settings::ColorMode, std::int32_t(now.Mode));
     if (now.Alpha != written_.Alpha)
-        store_->WriteString(settings::ColorAlpha.Section, settings::ColorAlpha.Key, now.Alpha);
+        WriteSetting(*store_, settings::ColorAlpha, now.Alpha);
     if (now.History != written_.History)
-        store_->WriteString(settings::ColorHistory.Section, settings::ColorHistory.Key, now.History);
+        WriteSetting(*store_, settings::ColorHistory, now.History);
     written_ = std::move(now);
 }
 

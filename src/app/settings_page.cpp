@@ -4,6 +4,7 @@
 #include "l10n/translate.h"
 #include "platform/autostart.h"
 #include "platform/platform.h"
+#include "settings/qt/settings_model.h"
 #include "settings/settings_keys.h"
 #include "settings/translation.h"
 
@@ -184,35 +185,34 @@ void TSettingsPage::CreateOptions()
         const char* Name;
         const char* Text;
         int Left, Top;
-        void (TSettingsPage::*Handler)(bool);
+        const TBoolSetting* Setting;  // none for the autostart box: the desktop keeps that one
     } boxes[] = {
-        {&CheckBox_AutoStartup, "CheckBox_AutoStartup", "Start Huebench at system startup", 16, 124,
-         &TSettingsPage::CheckBox_AutoStartupChange},
-        {&CheckBox_StayOnTop, "CheckBox_StayOnTop", "Stay on top of other windows", 16, 144,
-         &TSettingsPage::CheckBox_StayOnTopChange},
+        {&CheckBox_AutoStartup, "CheckBox_AutoStartup", "Start Huebench at system startup", 16, 124, nullptr},
+        {&CheckBox_StayOnTop, "CheckBox_StayOnTop", "Stay on top of other windows", 16, 144, &settings::StayOnTop},
         {&CheckBox_ColorInUpperCase, "CheckBox_ColorInUpperCase", "HTML color in upper case", 16, 174,
-         &TSettingsPage::CheckBox_ColorInUpperCaseChange},
+         &settings::ColorInUpperCase},
         {&CheckBox_BestFit, "CheckBox_BestFit", "Open images in \u201CBest Fit\u201D mode", 16, 194,
-         &TSettingsPage::CheckBox_BestFitChange},
+         &settings::BestFitNewImages},
         {&CheckBox_HandleCopyColor, "CheckBox_HandleCopyColor", "Use Ctrl+C+C to open color window", 16, 224,
-         &TSettingsPage::CheckBox_HandleCopyColorChange},
+         &settings::HandleCopyColor},
         {&CheckBox_HandlePrintScreen, "CheckBox_HandlePrintScreen",
-         "Handle PrintScreen and Alt+PrintScreen keys", 16, 244,
-         &TSettingsPage::CheckBox_HandlePrintScreenChange},
-        {&CheckBox_CaptureAlpha, "CheckBox_CaptureAlpha", "Capture transparency", 32, 264,
-         &TSettingsPage::CheckBox_CaptureAlphaChange},
-        {&CheckBox_ShowMagnifier, "CheckBox_ShowMagnifier", "Show magnifier", 330, 174,
-         &TSettingsPage::CheckBox_ShowMagnifierChange},
+         "Handle PrintScreen and Alt+PrintScreen keys", 16, 244, &settings::HandlePrintScreen},
+        {&CheckBox_CaptureAlpha, "CheckBox_CaptureAlpha", "Capture transparency", 32, 264, &settings::CaptureAlpha},
+        {&CheckBox_ShowMagnifier, "CheckBox_ShowMagnifier", "Show magnifier", 330, 174, &settings::ShowMagnifier},
     };
     for (const auto& b : boxes) {
         auto* box = new QCheckBox(QString::fromUtf8(b.Text), this);
         box->setObjectName(QString::fromLatin1(b.Name));
         box->adjustSize();
         box->move(b.Left, b.Top);
-        const auto handler = b.Handler;
-        connect(box, &QCheckBox::toggled, this, [this, handler](bool checked) { (this->*handler)(checked); });
+        if (b.Setting)
+            boundBoxes_.push_back({box, b.Setting});
         *b.Box = box;
     }
+    connect(CheckBox_AutoStartup, &QCheckBox::toggled, this, &TSettingsPage::CheckBox_AutoStartupChange);
+    connect(CheckBox_HandlePrintScreen, &QCheckBox::toggled, this, [this](bool checked) {
+        CheckBox_CaptureAlpha->setEnabled(checked && CheckBox_HandlePrintScreen->isEnabled());
+    });
     CheckBox_CaptureAlpha->setEnabled(false);
 }
 
@@ -260,25 +260,25 @@ void TSettingsPage::Label_URLClick()
 
 // ---- settings ----
 
-void TSettingsPage::LoadSettings(TMyIniFile& store)
+void TSettingsPage::LoadSettings(TSettingsModel& settings)
 {
-    store_ = &store;
-    loading_ = true;
-    struct TClearLoading {
-        bool& Flag;
-        ~TClearLoading() { Flag = false; }
-    } clearLoading{loading_};
-
+    settings_ = &settings;
+    TLoading loading(loading_);
     const std::string expected = AutoStartCommandLine(platform_.ExecutablePath().toStdString());
     CheckBox_AutoStartup->setChecked(platform_.ReadAutoStart() == expected);
-    CheckBox_StayOnTop->setChecked(ReadSetting(store, settings::StayOnTop));
-    CheckBox_ColorInUpperCase->setChecked(ReadSetting(store, settings::ColorInUpperCase));
-    CheckBox_BestFit->setChecked(ReadSetting(store, settings::BestFitNewImages));
-    CheckBox_HandleCopyColor->setChecked(ReadSetting(store, settings::HandleCopyColor));
-    CheckBox_HandlePrintScreen->setChecked(ReadSetting(store, settings::HandlePrintScreen));
-    CheckBox_CaptureAlpha->setChecked(ReadSetting(store, settings::CaptureAlpha));
-    CheckBox_ShowMagnifier->setChecked(ReadSetting(store, settings::ShowMagnifier));
-    storedLanguage_ = QString::fromStdString(ReadSetting(store, settings::Language));
+    for (const TBoundBox& b : boundBoxes_) {
+        b.Box->setChecked(settings.Get(*b.Setting));
+        // A change by the user is stored; a change of the setting from elsewhere is shown.
+        connect(b.Box, &QCheckBox::toggled, this, [this, b](bool checked) {
+            if (!loading_)
+                settings_->Set(*b.Setting, checked);
+        });
+        settings.Watch(*b.Setting, b.Box, [this, box = b.Box](bool on) {
+            TLoading showing(loading_);
+            box->setChecked(on);
+        });
+    }
+    storedLanguage_ = QString::fromStdString(settings.Get(settings::Language));
 }
 
 // ---- the language ----
@@ -304,10 +304,9 @@ void TSettingsPage::ComboBox_LanguageChange(int index)
         return;
     const QString file = ComboBox_Language->itemData(index).toString();
     // Written also when it is the language in use, so the choice survives a change of locale.
-    if (store_)
-        store_->WriteString(settings::Language.Section, settings::Language.Key, file.toStdString());
-    if (OnLanguageChange)
-        OnLanguageChange(file);
+    if (settings_)
+        settings_->Set(settings::Language, file.toStdString());
+    emit LanguageChosen(file);
 }
 
 void TSettingsPage::ApplyLanguage(const TTranslation& strings)
@@ -340,43 +339,7 @@ void TSettingsPage::ApplyLanguage(const TTranslation& strings)
     Label_LanguageResize();
 }
 
-bool TSettingsPage::ColorInUpperCase() const
-{
-    return CheckBox_ColorInUpperCase->isChecked();
-}
-
-bool TSettingsPage::BestFit() const
-{
-    return CheckBox_BestFit->isChecked();
-}
-
-bool TSettingsPage::HandleCopyColor() const
-{
-    return CheckBox_HandleCopyColor->isChecked();
-}
-
-bool TSettingsPage::HandlePrintScreen() const
-{
-    return CheckBox_HandlePrintScreen->isChecked();
-}
-
-bool TSettingsPage::CaptureAlpha() const
-{
-    return CheckBox_CaptureAlpha->isChecked();
-}
-
-bool TSettingsPage::ShowMagnifier() const
-{
-    return CheckBox_ShowMagnifier->isChecked();
-}
-
 // ---- the check boxes ----
-
-template <class TSetting> void TSettingsPage::WriteSetting(const TSetting& setting, bool value)
-{
-    if (!loading_ && store_)
-        store_->WriteBool(setting.Section, setting.Key, value);
-}
 
 void TSettingsPage::CheckBox_AutoStartupChange(bool checked)
 {
@@ -391,57 +354,8 @@ void TSettingsPage::CheckBox_AutoStartupChange(bool checked)
     revertingAutoStart_ = true;
     CheckBox_AutoStartup->setChecked(!checked);
     revertingAutoStart_ = false;
-    if (ShowWarning)
-        ShowWarning(
-            ResourceString("main.str_autostartfailed", "The start with the system could not be changed."));
-}
-
-void TSettingsPage::CheckBox_StayOnTopChange(bool checked)
-{
-    if (OnStayOnTopChange)
-        OnStayOnTopChange(checked);
-    WriteSetting(settings::StayOnTop, checked);
-}
-
-void TSettingsPage::CheckBox_ColorInUpperCaseChange(bool checked)
-{
-    if (OnColorInUpperCaseChange)
-        OnColorInUpperCaseChange(checked);
-    WriteSetting(settings::ColorInUpperCase, checked);
-}
-
-void TSettingsPage::CheckBox_BestFitChange(bool checked)
-{
-    WriteSetting(settings::BestFitNewImages, checked);
-}
-
-void TSettingsPage::CheckBox_HandleCopyColorChange(bool checked)
-{
-    if (OnHookOptionsChange)
-        OnHookOptionsChange();
-    WriteSetting(settings::HandleCopyColor, checked);
-}
-
-void TSettingsPage::CheckBox_HandlePrintScreenChange(bool checked)
-{
-    CheckBox_CaptureAlpha->setEnabled(checked && CheckBox_HandlePrintScreen->isEnabled());
-    if (OnHookOptionsChange)
-        OnHookOptionsChange();
-    WriteSetting(settings::HandlePrintScreen, checked);
-}
-
-void TSettingsPage::CheckBox_CaptureAlphaChange(bool checked)
-{
-    if (OnHookOptionsChange)
-        OnHookOptionsChange();
-    WriteSetting(settings::CaptureAlpha, checked);
-}
-
-void TSettingsPage::CheckBox_ShowMagnifierChange(bool checked)
-{
-    if (OnShowMagnifierChange)
-        OnShowMagnifierChange(checked);
-    WriteSetting(settings::ShowMagnifier, checked);
+    emit WarningRaised(
+        ResourceString("main.str_autostartfailed", "The start with the system could not be changed."));
 }
 
 }  // namespace huebench

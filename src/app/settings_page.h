@@ -1,10 +1,10 @@
 #pragma once
 // The Settings page: the header picture with its credit lines, the language row and the option
-// boxes. A box writes its setting when the user changes it; the effects that reach beyond the page
-// (the window's stay-on-top style, the color texts' letter case) go to the window through the On*
-// hooks.
+// boxes. Each box shows one setting of the settings model and writes it when the user changes it;
+// whoever acts on an option (the window's stay-on-top style, the keyboard hook ...) watches the
+// model, not the box.
 #include <QWidget>
-#include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -12,46 +12,30 @@ class QLabel;
 
 namespace huebench {
 
-class TMyIniFile;
 class TPlatform;
+class TSettingsModel;
 class TTranslation;
+struct TBoolSetting;
 
 class TSettingsPage : public QWidget {
     Q_OBJECT
 public:
     TSettingsPage(TPlatform& platform, QWidget* parent = nullptr);
 
-    // Reads the boxes from the store (and the autostart box from the desktop) without writing
-    // anything back; later changes are written to the same store.
-    void LoadSettings(TMyIniFile& store);
+    // Shows the settings (and the autostart box from the desktop) without writing anything back,
+    // and binds each box to its setting from now on.
+    void LoadSettings(TSettingsModel& settings);
     // The stored translation file name (settings::Language) read by LoadSettings.
     QString StoredLanguage() const { return storedLanguage_; }
 
     // Fills the language box from the translation files, once: later calls do nothing. The entry
     // of activeFile is selected.
     void FillLanguageList(const QString& activeFile);
-    // The user chose a language (its file name); the window switches to it.
-    std::function<void(const QString&)> OnLanguageChange;
     // The page's part of applying a language: the shadow labels copy their partners, the
     // translator line shows for a translation that credits someone, the header lines move to
     // make room for it, and the captions are measured again.
     void ApplyLanguage(const TTranslation& strings);
 
-    std::function<void(bool)> OnStayOnTopChange;
-    std::function<void(bool)> OnColorInUpperCaseChange;
-    // Copy color, PrintScreen or capture transparency changed (the keyboard hook's options).
-    std::function<void()> OnHookOptionsChange;
-    std::function<void(bool)> OnShowMagnifierChange;
-    // Shows a warning to the user (the window's message dialog).
-    std::function<void(const QString&)> ShowWarning;
-
-    // The options other parts read.
-    bool ColorInUpperCase() const;
-    bool BestFit() const;
-    bool HandleCopyColor() const;
-    bool HandlePrintScreen() const;
-    bool CaptureAlpha() const;
-    bool ShowMagnifier() const;
     QComboBox* LanguageBox() const { return ComboBox_Language; }
 
     // The address Label_URL opens.
@@ -63,6 +47,12 @@ public:
     void Label_URLClick();
     void ComboBox_LanguageChange(int index);
 
+signals:
+    // The user chose a language (its file name); the window switches to it.
+    void LanguageChosen(const QString& file);
+    // Something the user should know (shown by the window's message dialog).
+    void WarningRaised(const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -72,17 +62,22 @@ private:
     void ShowGlobalKeysLimit();
     void ShowGlobalKeysReason();
     void CheckBox_AutoStartupChange(bool checked);
-    void CheckBox_StayOnTopChange(bool checked);
-    void CheckBox_ColorInUpperCaseChange(bool checked);
-    void CheckBox_BestFitChange(bool checked);
-    void CheckBox_HandleCopyColorChange(bool checked);
-    void CheckBox_HandlePrintScreenChange(bool checked);
-    void CheckBox_CaptureAlphaChange(bool checked);
-    void CheckBox_ShowMagnifierChange(bool checked);
-    template <class TSetting> void WriteSetting(const TSetting& setting, bool value);
+
+    // Set while the page itself sets a box, so that the box does not write back.
+    struct TLoading {
+        explicit TLoading(bool& flag) : Flag(flag), Was(flag) { Flag = true; }
+        ~TLoading() { Flag = Was; }
+        bool& Flag;
+        bool Was;
+    };
+    struct TBoundBox {
+        QCheckBox* Box;
+        const TBoolSetting* Setting;
+    };
 
     TPlatform& platform_;
-    TMyIniFile* store_ = nullptr;
+    TSettingsModel* settings_ = nullptr;
+    std::vector<TBoundBox> boundBoxes_;
     bool loading_ = false;
     bool revertingAutoStart_ = false;
     QString storedLanguage_;

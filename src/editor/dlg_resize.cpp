@@ -322,13 +322,9 @@ void TForm_Resize::done(int result)
     if (result == QDialog::Accepted) {
         if (!FormCloseQuery())
             return;
-        store_.WriteInteger(settings::ResizeUnits.Section, settings::ResizeUnits.Key,
-                            ComboBox_WidthUnits->currentIndex());
-        store_.WriteBool(settings::ResizeConstraintProportions.Section,
-                         settings::ResizeConstraintProportions.Key,
-                         CheckBox_ConstraintProportions->isChecked());
-        store_.WriteInteger(settings::ResizeResampler.Section, settings::ResizeResampler.Key,
-                            ComboBox_Resampler->currentIndex());
+        WriteSetting(store_, settings::ResizeUnits, std::int32_t(ComboBox_WidthUnits->currentIndex()));
+        WriteSetting(store_, settings::ResizeConstraintProportions, CheckBox_ConstraintProportions->isChecked());
+        WriteSetting(store_, settings::ResizeResampler, std::int32_t(ComboBox_Resampler->currentIndex()));
     }
     QDialog::done(result);
 }

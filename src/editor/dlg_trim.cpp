@@ -96,7 +96,7 @@ void TForm_Trim::FormClose(int result)
     if (result != QDialog::Accepted)
         return;
     const int color = RadioButton_TopLeft->isChecked() ? 1 : RadioButton_BottomRight->isChecked() ? 2 : 0;
-    store_.WriteInteger(settings::TrimColor.Section, settings::TrimColor.Key, color);
+    WriteSetting(store_, settings::TrimColor, color);
 }
 
 }  // namespace huebench

@@ -175,11 +175,11 @@ void TImageCommands::LoadSettings(TMyIniFile& store)
 {
     store_ = &store;
     saveFormatIndex_ = ReadSetting(store, settings::SaveImageFormat);
-    jpegQuality_ = std::clamp(ReadSetting(store, settings::JpegQuality), 1, 100);
+    jpegQuality_ = ReadSetting(store, settings::JpegQuality);
     jpegProgressive_ = ReadSetting(store, settings::JpegProgressive) != 0;
-    webpQuality_ = std::clamp(ReadSetting(store, settings::WebpQuality), 1, 100);
+    webpQuality_ = ReadSetting(store, settings::WebpQuality);
     webpLossless_ = ReadSetting(store, settings::WebpLossless);
-    avifQuality_ = std::clamp(ReadSetting(store, settings::AvifQuality), 1, 100);
+    avifQuality_ = ReadSetting(store, settings::AvifQuality);
     UpdateActions();
 }
 
@@ -330,7 +330,7 @@ void TImageCommands::SaveImageAs()
     const int chosen = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
     if (chosen > 0) {
         saveFormatIndex_ = chosen;
-        store_->WriteInteger(settings::SaveImageFormat.Section, settings::SaveImageFormat.Key, chosen);
+        WriteSetting(*store_, settings::SaveImageFormat, chosen);
     }
 
     const QString fileName = dialog.selectedFiles().constFirst();
@@ -355,8 +355,8 @@ void TImageCommands::SaveImageAs()
             return;
         jpegQuality_ = options.Quality();
         jpegProgressive_ = options.Progressive();
-        store_->WriteInteger(settings::JpegQuality.Section, settings::JpegQuality.Key, jpegQuality_);
-        store_->WriteBool(settings::JpegProgressive.Section, settings::JpegProgressive.Key, jpegProgressive_);
+        WriteSetting(*store_, settings::JpegQuality, jpegQuality_);
+        WriteSetting(*store_, settings::JpegProgressive, jpegProgressive_);
     }
     if (format->Id == TFormatId::Webp || format->Id == TFormatId::Avif) {
         const bool webp = format->Id == TFormatId::Webp;
@@ -368,11 +368,11 @@ void TImageCommands::SaveImageAs()
         if (webp) {
             webpQuality_ = dialog.Quality();
             webpLossless_ = dialog.Lossless();
-            store_->WriteInteger(settings::WebpQuality.Section, settings::WebpQuality.Key, webpQuality_);
-            store_->WriteBool(settings::WebpLossless.Section, settings::WebpLossless.Key, webpLossless_);
+            WriteSetting(*store_, settings::WebpQuality, webpQuality_);
+            WriteSetting(*store_, settings::WebpLossless, webpLossless_);
         } else {
             avifQuality_ = dialog.Quality();
-            store_->WriteInteger(settings::AvifQuality.Section, settings::AvifQuality.Key, avifQuality_);
+            WriteSetting(*store_, settings::AvifQuality, avifQuality_);
         }
     }
 

@@ -5,6 +5,7 @@
 #include "controls/my_button.h"
 #include "editor/image_view.h"
 #include "settings/my_ini.h"
+#include "settings/qt/settings_model.h"
 #include "settings/settings_keys.h"
 #include "support/find_child.h"
 
@@ -29,6 +30,7 @@ class ConvertImageTest : public QObject {
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<TMyIniFile> store;
+    std::unique_ptr<TSettingsModel> model;
     std::unique_ptr<TConvertImagePage> page;
     QStringList errors;
 
@@ -40,9 +42,10 @@ class ConvertImageTest : public QObject {
         page.reset();
         store =
             std::make_unique<TMyIniFile>(false, dir->filePath(QStringLiteral("huebench.ini")).toStdString());
-        store->WriteBool(settings::BestFitNewImages.Section, settings::BestFitNewImages.Key, bestFit);
+        model = std::make_unique<TSettingsModel>(*store);
+        model->Set(settings::BestFitNewImages, bestFit);
         page = std::make_unique<TConvertImagePage>();
-        page->LoadSettings(*store);
+        page->LoadSettings(*model);
         page->OnShowMessageDialog = [this](const QString& text, QMessageBox::Icon, QMessageBox::StandardButtons) {
             errors << text;
             return QMessageBox::Ok;

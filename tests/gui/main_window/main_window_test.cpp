@@ -7,6 +7,7 @@
 #include "app/session_end.h"
 #include "app/settings_page.h"
 #include "controls/my_button.h"
+#include "settings/qt/settings_model.h"
 #include "controls/my_tabs.h"
 #include "platform/autostart.h"
 #include "support/fake_platform.h"
@@ -110,8 +111,10 @@ private slots:
         QVERIFY(Box(form, "CheckBox_HandlePrintScreen")->isChecked());
         QVERIFY(Box(form, "CheckBox_CaptureAlpha")->isChecked());
         QVERIFY(Box(form, "CheckBox_CaptureAlpha")->isEnabled());
-        QVERIFY(form.SettingsPage()->HandleCopyColor() && form.SettingsPage()->HandlePrintScreen() &&
-                form.SettingsPage()->CaptureAlpha());
+        const auto* model = form.findChild<TSettingsModel*>(QStringLiteral("Settings"));
+        QVERIFY(model);
+        QVERIFY(model->Get(settings::HandleCopyColor) && model->Get(settings::HandlePrintScreen) &&
+                model->Get(settings::CaptureAlpha));
         QCOMPARE(form.SelectColorPage()->SelectedNotation(), 0);
         QCOMPARE(form.SelectColorPage()->AlphaText(), QStringLiteral("1"));
         QCOMPARE(form.SelectColorPage()->CurrentColor(), BgrColor(0xB580ED));
@@ -506,6 +509,34 @@ private slots:
         QVERIFY2(ini.contains("HandlePrintScreen=0"), ini.constData());
         QVERIFY2(ini.contains("BestFit_NewImages=0"), ini.constData());
         QVERIFY2(!ini.contains("CaptureAlpha"), ini.constData());
+
+        // A change of the setting from elsewhere shows in its box and takes effect.
+        auto* model = form.findChild<TSettingsModel*>(QStringLiteral("Settings"));
+        QVERIFY(model);
+        model->Set(settings::StayOnTop, false);
+        QVERIFY(!Box(form, "CheckBox_StayOnTop")->isChecked());
+        QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
+        model->Set(settings::HandlePrintScreen, true);
+        QVERIFY(Box(form, "CheckBox_CaptureAlpha")->isEnabled());
+    }
+
+    // The model tells a change once, and keeps integer options within their limits both ways.
+    void SettingsModelTellsChangesWithinLimits()
+    {
+        WriteAll(iniPath, "[SaveImage]\r\nJPEGQuality=0\r\nWebPQuality=250\r\n");
+        TMyIniFile store(false, iniPath.toStdString());
+        TSettingsModel model(store);
+        QCOMPARE(model.Get(settings::JpegQuality), 1);
+        QCOMPARE(model.Get(settings::WebpQuality), 100);
+        QSignalSpy changed(&model, &TSettingsModel::Changed);
+        model.Set(settings::JpegQuality, 250);
+        QCOMPARE(model.Get(settings::JpegQuality), 100);
+        model.Set(settings::JpegQuality, 100);
+        model.Set(settings::WebpLossless, false);  // the default, now written: no change to tell
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).toString(), QStringLiteral("SaveImage/JPEGQuality"));
+        const QByteArray ini = ReadAll(iniPath);
+        QVERIFY2(ini.contains("JPEGQuality=100") && ini.contains("WebPLossless=0"), ini.constData());
     }
 
     // With the marker beside the program the settings are the user's, not the folder's.
