@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -15,7 +16,7 @@
 namespace {
 
 constexpr char kUsage[] = "usage: huebench [-h | --hidden] [FILE]\n"
-                          "       huebench --capture screen|area | --pick\n"
+                          "       huebench --capture screen|window|area [--delay SECONDS] | --pick\n"
                           "       huebench --help | --version\n"
                           "\n"
                           "A color picker and screenshot editor that lives in the system tray.\n"
@@ -24,7 +25,9 @@ constexpr char kUsage[] = "usage: huebench [-h | --hidden] [FILE]\n"
                           "  -h, --hidden      start in the tray without showing the window\n"
                           "                    (also -hidden, /h, /hidden, in any letter case)\n"
                           "  --capture screen  take a screenshot of the whole screen into the editor\n"
-                          "  --capture area    take a screenshot of an area (or of the active window)\n"
+                          "  --capture window  take a screenshot of the active window\n"
+                          "  --capture area    take a screenshot of an area chosen on the frozen screen\n"
+                          "  --delay SECONDS   wait that long before the capture (0 to 3600)\n"
                           "  --pick            pick a color from the screen\n"
                           "  -?, --help        show this help and exit\n"
                           "  --version         show the version and exit\n"
@@ -67,13 +70,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "huebench: cannot write %s: %s\n", argv[2], error.toLocal8Bit().constData());
         return 1;
     }
-    // --capture screen|area and --pick go to the program already running on this display, so a
+    // --capture screen|window|area and --pick go to the program already running on this display, so a
     // desktop shortcut can call them; without one this start becomes the program and runs them.
     const huebench::TCommandLineAction action = huebench::ParseActionArguments(app.arguments().mid(1));
     if (!action.Error.isEmpty()) {
         std::fprintf(stderr, "huebench: %s\n", qPrintable(action.Error));
         return 2;
     }
+    // A delayed capture waits here, before anything is handed over or shown, so that the screen can
+    // be set up meanwhile (a menu opened, the pointer resting on a button).
+    if (action.Delay > 0)
+        QThread::sleep(unsigned(action.Delay));
     // A plain start with a program already running hands over too: the window comes up there (or
     // the file opens there) and this start ends.
     const huebench::TInstanceRequest request = action.Command != huebench::TInstanceCommand::None

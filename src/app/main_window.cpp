@@ -199,6 +199,7 @@ void TForm_Main::ApplyHookOptions()
     globalKeyHook_->SetHandleCopyColor(keysPossible && settings_->Get(settings::HandleCopyColor));
     globalKeyHook_->SetHandlePrintScreen(keysPossible && settings_->Get(settings::HandlePrintScreen));
     globalKeyHook_->CaptureAlpha = settings_->Get(settings::CaptureAlpha);
+    globalKeyHook_->CaptureDelay = settings_->Get(settings::CaptureDelay);
 }
 
 void TForm_Main::SetStayOnTop(bool on)

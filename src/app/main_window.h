@@ -52,7 +52,7 @@ public:
 
     void ActivateMainWindow();
     // An action from the command line or handed over by another start: a screenshot of the whole
-    // screen, of the focused window, or a pick.
+    // screen, of the focused window or of an area, or a pick.
     void RunInstanceCommand(TInstanceCommand command);
     // A file named by another start: opened in the editor (after the unsaved-changes question),
     // with the window brought up on the Convert Image page unless that start was a hidden one.

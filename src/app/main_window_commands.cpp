@@ -1,5 +1,6 @@
 // The main window's actions from outside: the commands a desktop shortcut hands over
-// (huebench --capture screen|area, --pick), and the screen grabber's answers for a pick.
+// (huebench --capture screen|window|area, --pick), and the screen grabber's answers for a pick.
+#include "app/area_capture.h"
 #include "app/convert_image_page.h"
 #include "app/frozen_screen.h"
 #include "app/global_keys_link.h"
@@ -8,6 +9,8 @@
 #include "app/resource_strings.h"
 #include "app/select_color_page.h"
 #include "controls/my_tabs.h"
+#include "platform/platform.h"
+#include "settings/qt/settings_model.h"
 #include "system/global_keys.h"
 #include "system/screen_grabber.h"
 
@@ -19,6 +22,24 @@ namespace huebench {
 void TForm_Main::ConnectGrabber()
 {
     TScreenGrabber& grabber = *grabber_;
+    if (auto* direct = qobject_cast<TDirectGrabber*>(&grabber)) {
+        // An area is chosen on the frozen screen, in device pixels.
+        direct->ChooseArea = [this](TDirectGrabber::TAreaDone done, QString& error) {
+            TAreaCapture* capture =
+                StartAreaCapture(platform_.ScreenSource(), settings_->Get(settings::ShowMagnifier), this, &error);
+            if (!capture)
+                return false;
+            connect(capture, &TAreaCapture::Chosen, this, [capture, done](const TBitmap32& image) {
+                capture->deleteLater();
+                done(image);
+            });
+            connect(capture, &TAreaCapture::Cancelled, this, [capture, done] {
+                capture->deleteLater();
+                done(std::nullopt);
+            });
+            return true;
+        };
+    }
     connect(&grabber, &TScreenGrabber::PickScreenTaken, this, &TForm_Main::FrozenScreenshotArrived);
     connect(&grabber, &TScreenGrabber::PickScreenFailed, this, &TForm_Main::FrozenScreenshotFailed);
     connect(&grabber, &TScreenGrabber::ColorPicked, this, [this](BgrColor c) {
@@ -90,6 +111,9 @@ void TForm_Main::RunInstanceCommand(TInstanceCommand command)
     switch (command) {
     case TInstanceCommand::CaptureScreen:
         globalKeyHook_->Capture(TGrabTarget::Screen);
+        break;
+    case TInstanceCommand::CaptureWindow:
+        globalKeyHook_->Capture(TGrabTarget::ActiveWindow);
         break;
     case TInstanceCommand::CaptureArea:
         globalKeyHook_->Capture(TGrabTarget::Area);

@@ -15,6 +15,7 @@
 #include "settings/translation.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,6 +48,7 @@ void TForm_Main::ReadSettings()
     ApplyHookOptions();
     for (const TBoolSetting* hookOption : {&settings::HandleCopyColor, &settings::HandlePrintScreen, &settings::CaptureAlpha})
         s.Watch(*hookOption, this, [this](bool) { ApplyHookOptions(); });
+    s.Watch(settings::CaptureDelay, this, [this](std::int32_t) { ApplyHookOptions(); });
 }
 
 void TForm_Main::PlaceWindow()
@@ -134,6 +136,13 @@ void TForm_Main::NameControlsForScreenReaders()
     }
     if (auto* label = findChild<QLabel*>(QStringLiteral("Label_Language")))
         label->setBuddy(findChild<QWidget*>(QStringLiteral("ComboBox_Language")));
+    auto* delayLabel = findChild<QLabel*>(QStringLiteral("Label_CaptureDelay"));
+    if (auto* delay = findChild<QAbstractSpinBox*>(QStringLiteral("SpinEdit_CaptureDelay")); delay && delayLabel) {
+        const QString name = delayLabel->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed();
+        delay->setAccessibleName(name);
+        if (QLineEdit* edit = delay->findChild<QLineEdit*>())
+            edit->setAccessibleName(name);
+    }
 }
 
 void TForm_Main::ComboBox_LanguageChange(const QString& fileName)

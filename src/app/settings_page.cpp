@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QSpinBox>
 #include <QtMath>
 #include <algorithm>
 
@@ -214,6 +215,16 @@ void TSettingsPage::CreateOptions()
         CheckBox_CaptureAlpha->setEnabled(checked && CheckBox_HandlePrintScreen->isEnabled());
     });
     CheckBox_CaptureAlpha->setEnabled(false);
+
+    // The PrintScreen keys' delay, beside them: time to open a menu before the capture.
+    Label_CaptureDelay = new QLabel(QStringLiteral("Capture after (seconds):"), this);
+    Label_CaptureDelay->setObjectName(QStringLiteral("Label_CaptureDelay"));
+    // Room for the longest translation; the box stays in its place.
+    Label_CaptureDelay->setGeometry(330, 247, 210, 17);
+    SpinEdit_CaptureDelay = new QSpinBox(this);
+    SpinEdit_CaptureDelay->setObjectName(QStringLiteral("SpinEdit_CaptureDelay"));
+    SpinEdit_CaptureDelay->setRange(settings::CaptureDelay.Min, settings::CaptureDelay.Max);
+    SpinEdit_CaptureDelay->setGeometry(545, 243, 56, 23);
 }
 
 bool TSettingsPage::eventFilter(QObject* watched, QEvent* event)
@@ -278,6 +289,15 @@ void TSettingsPage::LoadSettings(TSettingsModel& settings)
             box->setChecked(on);
         });
     }
+    SpinEdit_CaptureDelay->setValue(settings.Get(settings::CaptureDelay));
+    connect(SpinEdit_CaptureDelay, &QSpinBox::valueChanged, this, [this](int seconds) {
+        if (!loading_)
+            settings_->Set(settings::CaptureDelay, seconds);
+    });
+    settings.Watch(settings::CaptureDelay, SpinEdit_CaptureDelay, [this](std::int32_t seconds) {
+        TLoading showing(loading_);
+        SpinEdit_CaptureDelay->setValue(seconds);
+    });
     storedLanguage_ = QString::fromStdString(settings.Get(settings::Language));
 }
 

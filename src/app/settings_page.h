@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QSpinBox;
 class QLabel;
 
 namespace huebench {
@@ -99,6 +100,8 @@ private:
     QCheckBox* CheckBox_HandlePrintScreen = nullptr;
     QCheckBox* CheckBox_CaptureAlpha = nullptr;
     QCheckBox* CheckBox_ShowMagnifier = nullptr;
+    QLabel* Label_CaptureDelay = nullptr;
+    QSpinBox* SpinEdit_CaptureDelay = nullptr;
     QLabel* Label_GlobalKeysUnavailable = nullptr;  // only where the global keys cannot work
 };
 

@@ -43,6 +43,8 @@ inline constexpr TBoolSetting HandleCopyColor{"Settings", "HandleCopyColor", tru
 inline constexpr TBoolSetting HandlePrintScreen{"Settings", "HandlePrintScreen", true};
 inline constexpr TBoolSetting CaptureAlpha{"Settings", "CaptureAlpha", true};
 inline constexpr TBoolSetting ShowMagnifier{"Settings", "ShowMagnifier", true};
+// Seconds between PrintScreen (Alt+, Shift+) and the capture, 0 to 60.
+inline constexpr TIntegerSetting CaptureDelay{"Settings", "CaptureDelay", 0, 0, 60};
 inline constexpr TStringSetting Language{"Settings", "Language", ""};
 
 // Read at startup; written once a color has been kept for a moment, and as the window goes.

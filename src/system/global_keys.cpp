@@ -85,7 +85,26 @@ bool TGlobalKeys::TakeClipboardColor()
 
 void TGlobalKeys::CaptureScreen(bool FullScreen)
 {
-    Capture(FullScreen ? TGrabTarget::Screen : TGrabTarget::ActiveWindow);
+    CaptureFromKey(FullScreen ? TGrabTarget::Screen : TGrabTarget::ActiveWindow);
+}
+
+void TGlobalKeys::CaptureArea()
+{
+    CaptureFromKey(TGrabTarget::Area);
+}
+
+void TGlobalKeys::CaptureFromKey(TGrabTarget target)
+{
+    if (CaptureDelay <= 0 || CaptureBusy) {
+        Capture(target);
+        return;
+    }
+    // Busy from the key on: another PrintScreen meanwhile starts nothing.
+    CaptureBusy = true;
+    QTimer::singleShot(CaptureDelay * 1000, this, [this, target] {
+        CaptureBusy = false;
+        Capture(target);
+    });
 }
 
 void TGlobalKeys::Capture(TGrabTarget target)

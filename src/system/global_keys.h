@@ -54,6 +54,9 @@ public:
 
     // Window captures are made with transparency.
     bool CaptureAlpha = false;
+    // Seconds between PrintScreen (or Alt+, Shift+PrintScreen) and the capture, so that a menu can
+    // be opened meanwhile; the capture counts as busy from the key on.
+    int CaptureDelay = 0;
     // The last capture, waiting for the delivery timer.
     std::optional<TBitmap32> CapturedImage;
     bool CapturedWithAlpha = false;
@@ -63,6 +66,8 @@ public:
     // One key event from the key source; true when it is to be swallowed.
     bool KeyboardHookProc(bool down, TVirtualKey vk);
     void CaptureScreen(bool FullScreen) override;
+    // Shift+PrintScreen: an area of the frozen screen, chosen by the user.
+    void CaptureArea() override;
     // A screenshot asked for by a desktop shortcut (huebench --capture); nothing while one is on
     // its way to the editor.
     void Capture(TGrabTarget target);
@@ -75,6 +80,8 @@ public:
 private:
     void Taken(const TBitmap32& image, bool withAlpha);
     void Failed(const QString& message, bool quiet);
+    // A key's capture, after CaptureDelay seconds (busy meanwhile).
+    void CaptureFromKey(TGrabTarget target);
     void StartDelivery();
     void UpdateHook();
     void InstallHook();

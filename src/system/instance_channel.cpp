@@ -54,14 +54,29 @@ TCommandLineAction ParseActionArguments(const QStringList& args)
             }
             if (kind == QLatin1String("screen"))
                 set(TInstanceCommand::CaptureScreen, arg);
+            else if (kind == QLatin1String("window"))
+                set(TInstanceCommand::CaptureWindow, arg);
             else if (kind == QLatin1String("area"))
                 set(TInstanceCommand::CaptureArea, arg);
             else
-                action.Error = QStringLiteral("--capture takes \"screen\" or \"area\", not \"%1\"").arg(kind);
+                action.Error =
+                    QStringLiteral("--capture takes \"screen\", \"window\" or \"area\", not \"%1\"").arg(kind);
+        } else if (arg == QLatin1String("--delay") || arg.startsWith(QLatin1String("--delay="))) {
+            const QString value = arg == QLatin1String("--delay") ? (i + 1 < args.size() ? args[++i] : QString())
+                                                                   : arg.mid(8);
+            bool ok = false;
+            const int seconds = value.toInt(&ok);
+            if (!ok || seconds < 0 || seconds > 3600 || value.startsWith(QLatin1Char('+')))
+                action.Error = QStringLiteral("--delay takes whole seconds from 0 to 3600, not \"%1\"").arg(value);
+            else
+                action.Delay = seconds;
         } else {
             action.Rest << arg;
         }
     }
+    if (action.Delay > 0 && action.Error.isEmpty() &&
+        (action.Command == TInstanceCommand::None || action.Command == TInstanceCommand::Pick))
+        action.Error = QStringLiteral("--delay goes with --capture");
     return action;
 }
 
@@ -109,6 +124,8 @@ QString CommandVerb(TInstanceCommand command)
         return QStringLiteral("capture-screen");
     case TInstanceCommand::CaptureArea:
         return QStringLiteral("capture-area");
+    case TInstanceCommand::CaptureWindow:
+        return QStringLiteral("capture-window");
     case TInstanceCommand::Pick:
         return QStringLiteral("pick");
     case TInstanceCommand::None:
@@ -136,7 +153,8 @@ TInstanceRequest ParseRequestLine(const QByteArray& line)
     const QByteArray verb = line.mid(qsizetype(sizeof(kGreeting) - 1));
     for (TInstanceCommand c :
          {TInstanceCommand::CaptureScreen, TInstanceCommand::CaptureArea, TInstanceCommand::Pick,
-          TInstanceCommand::Show, TInstanceCommand::StayHidden}) {
+          TInstanceCommand::Show, TInstanceCommand::StayHidden,
+          TInstanceCommand::CaptureWindow}) {
         if (verb == CommandVerb(c).toLatin1()) {
             request.Command = c;
             return request;

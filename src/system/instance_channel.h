@@ -1,6 +1,6 @@
 #pragma once
 // One program per user and display: a second start hands its action to the running program over a
-// local socket and ends: `huebench --capture screen|area` and `huebench --pick` (so a desktop's own
+// local socket and ends: `huebench --capture screen|window|area` and `huebench --pick` (so a desktop's own
 // shortcut can trigger a screenshot or a pick), a plain start (the window comes up), a hidden one
 // (nothing visible) and a file to open. When none runs, the starting program takes the socket.
 // Whatever arrives on the socket is untrusted: one bounded line naming a known verb, or nothing; a
@@ -14,7 +14,7 @@ class QLocalSocket;
 
 namespace huebench {
 
-enum class TInstanceCommand { None, CaptureScreen, CaptureArea, Pick, Show, StayHidden, Open };
+enum class TInstanceCommand { None, CaptureScreen, CaptureArea, Pick, Show, StayHidden, Open, CaptureWindow };
 
 // One request on the socket: a command, and for Open the absolute path of the file.
 struct TInstanceRequest {
@@ -35,6 +35,8 @@ struct TCommandLineAction {
     QStringList Rest;
     // Why the action switches could not be read; empty when they could.
     QString Error;
+    // --delay: seconds to wait before a capture, so that a menu or a hover can be opened first.
+    int Delay = 0;
 };
 
 TCommandLineAction ParseActionArguments(const QStringList& args);

@@ -19,6 +19,11 @@ bool TKeyHookState::IsAltDown() const
     return IsDown(VK_LMENU) || IsDown(VK_RMENU) || IsDown(VK_MENU);
 }
 
+bool TKeyHookState::IsShiftDown() const
+{
+    return IsDown(VK_LSHIFT) || IsDown(VK_RSHIFT) || IsDown(VK_SHIFT);
+}
+
 void TKeyHookState::Reset()
 {
     PressedKeys.clear();
@@ -35,8 +40,12 @@ bool TKeyHookState::KeyEvent(TKeyMessage message, TVirtualKey vk, const TKeyHook
         if (fresh)
             PressedKeys.push_back(vk);
         if (options.HandlePrintScreen && vk == VK_SNAPSHOT) {
-            if (fresh && !actions.IsCaptureBusy())
-                actions.CaptureScreen(!IsAltDown());
+            if (fresh && !actions.IsCaptureBusy()) {
+                if (IsShiftDown() && !IsAltDown())
+                    actions.CaptureArea();
+                else
+                    actions.CaptureScreen(!IsAltDown());
+            }
             swallow = true;
         } else if (options.HandleCopyColor && !actions.IsMainWindowActive() &&
                    (vk == VK_KEY_C || vk == VK_INSERT)) {

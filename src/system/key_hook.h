@@ -1,6 +1,7 @@
 #pragma once
 // What the global keyboard hook decides for every key event it sees, whatever program has the
-// focus: PrintScreen and Alt+PrintScreen start a capture, and Ctrl+C (or Ctrl+Insert) pressed
+// focus: PrintScreen, Alt+PrintScreen and Shift+PrintScreen start a capture (screen, window, area),
+// and Ctrl+C (or Ctrl+Insert) pressed
 // twice with Ctrl held takes the clipboard text as a color. Pure logic; the hook object feeds it
 // and carries out the actions.
 #include "platform/virtual_keys.h"
@@ -22,6 +23,8 @@ public:
     virtual bool IsCaptureBusy() const = 0;
     virtual bool IsMainWindowActive() const = 0;
     virtual void CaptureScreen(bool FullScreen) = 0;
+    // Shift+PrintScreen: the user chooses an area of the frozen screen.
+    virtual void CaptureArea() = 0;
     // Reads the clipboard text and hands it to the color parser; true when it was a color, which
     // the program has then taken and shown.
     virtual bool TakeClipboardColor() = 0;
@@ -45,6 +48,7 @@ public:
 
     bool IsCtrlDown() const;
     bool IsAltDown() const;
+    bool IsShiftDown() const;
     // A newly installed hook knows nothing of keys already down.
     void Reset();
 

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <new>
 
 namespace huebench {
@@ -30,6 +31,28 @@ bool TDirectGrabber::Grab(TGrabTarget target, bool withAlpha)
     // The backdrop's pause runs the event loop: a second key press may come in meanwhile.
     if (busy_)
         return false;
+    if (target == TGrabTarget::Area && ChooseArea) {
+        // Busy until the user has chosen or given up; the answer comes from the choice's events.
+        busy_ = true;
+        QPointer<TDirectGrabber> self(this);
+        QString error;
+        const bool started = ChooseArea(
+            [self](std::optional<TBitmap32> area) {
+                if (!self)
+                    return;
+                self->busy_ = false;
+                if (!area)
+                    emit self->Failed(QStringLiteral("the area capture was cancelled"), true);
+                else
+                    emit self->Taken(std::move(*area), false);
+            },
+            error);
+        if (!started) {
+            busy_ = false;
+            emit Failed(error, false);
+        }
+        return true;
+    }
     busy_ = true;
     struct TClearBusy {
         bool& busy;
@@ -120,7 +143,7 @@ TPortalGrabber::TPortalGrabber(TScreenshotPortal& portal, QObject* parent) : TSc
 bool TPortalGrabber::Grab(TGrabTarget target, bool)
 {
     // The desktop asks for a window or an area itself when the capture is interactive.
-    if (!portal_.Screenshot(target == TGrabTarget::Area))
+    if (!portal_.Screenshot(target != TGrabTarget::Screen))
         return false;
     request_ = TRequest::Editor;
     return true;

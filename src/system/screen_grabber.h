@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace huebench {
 
@@ -21,7 +22,7 @@ class TScreenshotPortal;
 enum class TGrabTarget {
     Screen,        // every monitor
     ActiveWindow,  // the focused window as the screen shows it
-    Area,          // what the user chooses (where the desktop asks); the focused window elsewhere
+    Area,          // what the user chooses (on the frozen screen, or where the desktop asks)
 };
 
 class TScreenGrabber : public QObject {
@@ -58,6 +59,11 @@ public:
     // The pause that lets the screen repaint between placing the backdrop and copying (just over
     // 50 ms of event processing); tests replace it.
     std::function<void()> WaitWithMessages;
+    // Lets the user choose an area of the frozen screen: starts the choice and later calls done
+    // once, with the area's pixels or with nothing when the user gave up. False, with error set,
+    // when no choice can start. Unset, an area capture takes the focused window.
+    using TAreaDone = std::function<void(std::optional<TBitmap32> area)>;
+    std::function<bool(TAreaDone done, QString& error)> ChooseArea;
 
 private:
     TScreenSource& screen_;

@@ -31,9 +31,9 @@ line=$(grep '^capture:' "$X11_WORK/stderr" | tail -n 1)
 wait_window '^Huebench$' 5 >/dev/null || fail "the editor did not come up"
 [ "$(captures "$X11_WORK/second.out")" = 0 ] || fail "the second start captured itself"
 
-timeout 20 "$X11_WORK/app/huebench" --capture window >"$X11_WORK/bad.out" 2>&1
+timeout 20 "$X11_WORK/app/huebench" --capture everything >"$X11_WORK/bad.out" 2>&1
 [ $? = 2 ] || fail "a bad --capture was not refused"
-grep -q -- '--capture takes "screen" or "area"' "$X11_WORK/bad.out" || fail "bad switch message: $(cat "$X11_WORK/bad.out")"
+grep -q -- '--capture takes "screen", "window" or "area"' "$X11_WORK/bad.out" || fail "bad switch message: $(cat "$X11_WORK/bad.out")"
 
 # Killed without closing its socket: the next command becomes the program and captures.
 kill -9 "${HUEBENCH_PIDS[0]}"

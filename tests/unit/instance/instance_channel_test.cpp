@@ -76,7 +76,13 @@ TEST(InstanceArguments, SwitchesAreTakenOutAndCheckedTheRestIsKept)
         {{"screen", "--pick", "--pick"}, TInstanceCommand::Pick, {"screen"}, false},
         {{"a.png"}, TInstanceCommand::None, {"a.png"}, false},
         {{"--capture"}, TInstanceCommand::None, {}, true},
-        {{"--capture", "window"}, TInstanceCommand::None, {}, true},
+        {{"--capture", "window", "--delay", "3"}, TInstanceCommand::CaptureWindow, {}, false},
+        {{"--delay=2", "--capture=area"}, TInstanceCommand::CaptureArea, {}, false},
+        {{"--capture", "everything"}, TInstanceCommand::None, {}, true},
+        {{"--capture", "area", "--delay", "-1"}, TInstanceCommand::CaptureArea, {}, true},
+        {{"--capture", "area", "--delay", "1.5"}, TInstanceCommand::CaptureArea, {}, true},
+        {{"--capture", "area", "--delay"}, TInstanceCommand::CaptureArea, {}, true},
+        {{"--pick", "--delay", "2"}, TInstanceCommand::Pick, {}, true},
         {{"--capture=", "x"}, TInstanceCommand::None, {"x"}, true},
         {{"--pick", "--capture", "screen"}, TInstanceCommand::Pick, {}, true},
     };
@@ -86,6 +92,9 @@ TEST(InstanceArguments, SwitchesAreTakenOutAndCheckedTheRestIsKept)
         EXPECT_EQ(a.Command, c.Command);
         EXPECT_EQ(a.Rest, c.Rest);
         EXPECT_EQ(!a.Error.isEmpty(), c.Error);
+        if (!c.Error && c.Args.contains(QStringLiteral("3"))) {
+            EXPECT_EQ(a.Delay, 3);
+        }
     }
 }
 
@@ -93,6 +102,7 @@ TEST(InstanceProtocol, OnlyTheExactKnownLinesAreCommands)
 {
     EXPECT_EQ(ParseCommandLine("huebench 1 capture-screen"), TInstanceCommand::CaptureScreen);
     EXPECT_EQ(ParseCommandLine("huebench 1 capture-area"), TInstanceCommand::CaptureArea);
+    EXPECT_EQ(ParseCommandLine("huebench 1 capture-window"), TInstanceCommand::CaptureWindow);
     EXPECT_EQ(ParseCommandLine("huebench 1 pick"), TInstanceCommand::Pick);
     for (const QByteArray& bad : {QByteArray(), QByteArray("pick"), QByteArray("huebench 1 pick "),
                                   QByteArray("huebench 1 PICK"), QByteArray("huebench 2 pick"),

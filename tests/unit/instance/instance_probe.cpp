@@ -16,7 +16,8 @@ int main(int argc, char** argv)
     TInstanceCommand command = TInstanceCommand::None;
     for (TInstanceCommand c :
          {TInstanceCommand::CaptureScreen, TInstanceCommand::CaptureArea, TInstanceCommand::Pick,
-          TInstanceCommand::Show, TInstanceCommand::StayHidden}) {
+          TInstanceCommand::Show, TInstanceCommand::StayHidden,
+          TInstanceCommand::CaptureWindow}) {
         if (CommandVerb(c) == QLatin1String(argv[2]))
             command = c;
     }

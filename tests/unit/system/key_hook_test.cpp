@@ -17,7 +17,9 @@ struct TRecorder : TKeyHookActions {
     int colorReads = 0;
     bool IsCaptureBusy() const override { return busy; }
     bool IsMainWindowActive() const override { return mainActive; }
+    int areas = 0;
     void CaptureScreen(bool FullScreen) override { captures.push_back(FullScreen); }
+    void CaptureArea() override { ++areas; }
     bool TakeClipboardColor() override
     {
         ++colorReads;
@@ -60,6 +62,22 @@ TEST(KeyHook, AltPrintScreenCapturesTheWindowWithEitherAlt)
         h.Up(alt);
         EXPECT_TRUE(h.Down(VK_SNAPSHOT));
         EXPECT_EQ(h.actions.captures, (std::vector<bool>{false, true})) << alt;
+    }
+}
+
+TEST(KeyHook, ShiftPrintScreenCapturesAnAreaUnlessAltIsHeldToo)
+{
+    for (TVirtualKey shift : {VK_LSHIFT, VK_RSHIFT, VK_SHIFT}) {
+        THook h;
+        h.Down(shift);
+        EXPECT_TRUE(h.Down(VK_SNAPSHOT));
+        h.Up(VK_SNAPSHOT);
+        EXPECT_EQ(h.actions.areas, 1);
+        EXPECT_TRUE(h.actions.captures.empty());
+        h.Down(VK_LMENU);  // Alt+Shift+PrintScreen stays the window capture
+        h.Down(VK_SNAPSHOT);
+        EXPECT_EQ(h.actions.areas, 1);
+        EXPECT_EQ(h.actions.captures, std::vector<bool>{false});
     }
 }
 
