@@ -188,6 +188,70 @@ std::string KernelNames()
     return names;
 }
 
+TOp ParseResize(const std::string& v)
+{
+    TOp op{TOpKind::Resize, v};
+    if (!v.empty() && v.back() == '%') {
+        op.Kind = TOpKind::ResizePercent;
+        if (!ParsePercent(std::string_view(v).substr(0, v.size() - 1), op.Percent) || op.Percent <= 0)
+            throw TConvertError("--resize " + v + ": the percentage must be a number above 0, e.g. 50% or 33.3%");
+        return op;
+    }
+    const auto parts = Split(v, v.find('x') != std::string::npos ? 'x' : 'X');
+    if (parts.size() != 2 || !ParseInt(parts[0], op.A) || !ParseInt(parts[1], op.B))
+        throw TConvertError("--resize " + v + ": expected WIDTHxHEIGHT (e.g. 640x480) or a percentage (e.g. 50%)");
+    if (op.A < 1 || op.B < 1)
+        throw TConvertError("--resize " + v + ": width and height must be at least 1 pixel");
+    return op;
+}
+
+TOp ParseCrop(const std::string& v)
+{
+    TOp op{TOpKind::Crop, v};
+    const auto parts = Split(v, ',');
+    if (parts.size() != 4 || !ParseInt(parts[0], op.A) || !ParseInt(parts[1], op.B) || !ParseInt(parts[2], op.C) ||
+        !ParseInt(parts[3], op.D))
+        throw TConvertError("--crop " + v + ": expected X,Y,WIDTH,HEIGHT with whole numbers, e.g. 10,10,200,100");
+    if (op.C < 1 || op.D < 1)
+        throw TConvertError("--crop " + v + ": width and height must be at least 1 pixel");
+    return op;
+}
+
+TOp ParseTrim(const std::string& v)
+{
+    TOp op{TOpKind::Trim, v};
+    if (v == "transparent")
+        op.Trim = TTrimMode::Transparent;
+    else if (v == "topleft")
+        op.Trim = TTrimMode::TopLeft;
+    else if (v == "bottomright")
+        op.Trim = TTrimMode::BottomRight;
+    else
+        throw TConvertError("--trim " + v + ": expected transparent, topleft or bottomright");
+    return op;
+}
+
+// The checks that need every option: the two file names, lossless against quality, the kernel.
+void FinishArgs(TArgs& args, const std::vector<std::string>& positional, const std::string& kernelName,
+                bool qualityGiven)
+{
+    if (positional.size() != 2)
+        throw TConvertError(positional.size() < 2 ? "expected IN and OUT files"
+                                                  : "too many file names: '" + positional[2] + "'");
+    args.In = positional[0];
+    args.Out = positional[1];
+    if (args.Save.Options.WebpLossless) {
+        const TFormatInfo* out = FindWriteFormatByFileName(args.Out);
+        if (!out || out->Id != TFormatId::Webp)
+            throw TConvertError("--lossless: only WebP (.webp) is written losslessly by choice");
+        if (qualityGiven)
+            throw TConvertError("--lossless and --quality: a lossless WebP has no quality");
+    }
+    args.Kernel = FindKernel(kernelName);
+    if (!args.Kernel)
+        throw TConvertError("--kernel " + kernelName + ": unknown kernel (one of " + KernelNames() + ")");
+}
+
 TArgs ParseArgs(int argc, char** argv)
 {
     TArgs args;
@@ -218,47 +282,13 @@ TArgs ParseArgs(int argc, char** argv)
         if (markOption == TMarkOption::PenChanged)
             continue;
         if (opt == "--resize") {
-            const std::string v = value();
-            TOp op{TOpKind::Resize, v};
-            if (!v.empty() && v.back() == '%') {
-                op.Kind = TOpKind::ResizePercent;
-                if (!ParsePercent(std::string_view(v).substr(0, v.size() - 1), op.Percent) || op.Percent <= 0)
-                    throw TConvertError("--resize " + v +
-                                        ": the percentage must be a number above 0, e.g. 50% or 33.3%");
-            } else {
-                const auto parts = Split(v, v.find('x') != std::string::npos ? 'x' : 'X');
-                if (parts.size() != 2 || !ParseInt(parts[0], op.A) || !ParseInt(parts[1], op.B))
-                    throw TConvertError("--resize " + v +
-                                        ": expected WIDTHxHEIGHT (e.g. 640x480) or a percentage (e.g. 50%)");
-                if (op.A < 1 || op.B < 1)
-                    throw TConvertError("--resize " + v + ": width and height must be at least 1 pixel");
-            }
-            args.Ops.push_back(op);
+            args.Ops.push_back(ParseResize(value()));
         } else if (opt == "--kernel") {
             kernelName = value();
         } else if (opt == "--crop") {
-            const std::string v = value();
-            TOp op{TOpKind::Crop, v};
-            const auto parts = Split(v, ',');
-            if (parts.size() != 4 || !ParseInt(parts[0], op.A) || !ParseInt(parts[1], op.B) ||
-                !ParseInt(parts[2], op.C) || !ParseInt(parts[3], op.D))
-                throw TConvertError("--crop " + v +
-                                    ": expected X,Y,WIDTH,HEIGHT with whole numbers, e.g. 10,10,200,100");
-            if (op.C < 1 || op.D < 1)
-                throw TConvertError("--crop " + v + ": width and height must be at least 1 pixel");
-            args.Ops.push_back(op);
+            args.Ops.push_back(ParseCrop(value()));
         } else if (opt == "--trim") {
-            const std::string v = value();
-            TOp op{TOpKind::Trim, v};
-            if (v == "transparent")
-                op.Trim = TTrimMode::Transparent;
-            else if (v == "topleft")
-                op.Trim = TTrimMode::TopLeft;
-            else if (v == "bottomright")
-                op.Trim = TTrimMode::BottomRight;
-            else
-                throw TConvertError("--trim " + v + ": expected transparent, topleft or bottomright");
-            args.Ops.push_back(op);
+            args.Ops.push_back(ParseTrim(value()));
         } else if (opt == "--quality") {
             const std::string v = value();
             int quality = 0;
@@ -274,8 +304,7 @@ TArgs ParseArgs(int argc, char** argv)
         } else if (opt == "--background") {
             const std::string v = value();
             if (!ParseBackground(v, args.Save.Options.Background))
-                throw TConvertError("--background " + v +
-                                    ": not a color (e.g. #FF8000, rgb(255,128,0), orange)");
+                throw TConvertError("--background " + v + ": not a color (e.g. #FF8000, rgb(255,128,0), orange)");
         } else if (opt == "--rotate") {
             args.Ops.push_back({TOpKind::Rotate, opt});
         } else if (opt == "--flip-h") {
@@ -288,21 +317,7 @@ TArgs ParseArgs(int argc, char** argv)
             positional.push_back(opt);
         }
     }
-    if (positional.size() != 2)
-        throw TConvertError(positional.size() < 2 ? "expected IN and OUT files"
-                                                  : "too many file names: '" + positional[2] + "'");
-    args.In = positional[0];
-    args.Out = positional[1];
-    if (args.Save.Options.WebpLossless) {
-        const TFormatInfo* out = FindWriteFormatByFileName(args.Out);
-        if (!out || out->Id != TFormatId::Webp)
-            throw TConvertError("--lossless: only WebP (.webp) is written losslessly by choice");
-        if (qualityGiven)
-            throw TConvertError("--lossless and --quality: a lossless WebP has no quality");
-    }
-    args.Kernel = FindKernel(kernelName);
-    if (!args.Kernel)
-        throw TConvertError("--kernel " + kernelName + ": unknown kernel (one of " + KernelNames() + ")");
+    FinishArgs(args, positional, kernelName, qualityGiven);
     return args;
 }
 
