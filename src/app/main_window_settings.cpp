@@ -30,17 +30,19 @@ void TForm_Main::ReadSettings()
         ~TClearLoading() { Flag = false; }
     } clearLoading{loadingSettings_};
 
-    page_Settings_->LoadSettings(*settings_);
+    TSettingsModel& s = *settings_;
+    page_Settings_->LoadSettings(s);
+    // The letter case first: the color page writes nothing before its own settings are read, and
+    // a change of the color text after that would count as a color the user kept.
+    page_SelectColor_->SetColorInUpperCase(s.Get(settings::ColorInUpperCase));
     page_SelectColor_->LoadSettings(*settingsStore_);
     PlaceWindow();
-    page_EditImage_->LoadSettings(*settings_);
+    page_EditImage_->LoadSettings(s);
     languageFile_ = page_Settings_->StoredLanguage();
 
     // The options that act beyond their page, now and whenever they change.
-    TSettingsModel& s = *settings_;
     SetStayOnTop(s.Get(settings::StayOnTop));
     s.Watch(settings::StayOnTop, this, [this](bool on) { SetStayOnTop(on); });
-    page_SelectColor_->SetColorInUpperCase(s.Get(settings::ColorInUpperCase));
     s.Watch(settings::ColorInUpperCase, this, [this](bool upper) { page_SelectColor_->SetColorInUpperCase(upper); });
     TPipette& pipette = page_SelectColor_->Pipette();
     pipette.SetShowMagnifier(s.Get(settings::ShowMagnifier));

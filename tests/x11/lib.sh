@@ -13,11 +13,21 @@ X11_WORK=$(mktemp -d)
 # A program ended by the scripts' SIGTERM keeps an unsaved image for its next start: in this
 # script's own folder, never the user's.
 export XDG_STATE_HOME="$X11_WORK/state"
+# The one-copy socket too: a program of another script (or one still ending) on a display number
+# used again must not answer for this script's program.
+export XDG_RUNTIME_DIR="$X11_WORK/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 HUEBENCH_PIDS=()
 
-cleanup() {
+# stop_started: ends every program this script started and waits until they are gone (a program
+# ended with an unsaved image first writes it, which takes a while on a busy machine).
+stop_started() {
   for p in "${HUEBENCH_PIDS[@]}"; do kill "$p" 2>/dev/null; done
   for p in "${HUEBENCH_PIDS[@]}"; do wait "$p" 2>/dev/null; done
+  HUEBENCH_PIDS=()
+}
+cleanup() {
+  stop_started
   rm -rf "$X11_WORK"
 }
 trap cleanup EXIT

@@ -11,8 +11,7 @@ editor_has() {
   grep '^editor: shown' "$X11_WORK/stderr" | tail -n 1 | grep -q "image=$1 alpha=$2 "
 }
 start_with_alpha() {
-  for p in "${HUEBENCH_PIDS[@]}"; do kill "$p" 2>/dev/null; done
-  HUEBENCH_PIDS=()
+  stop_started
   mkdir -p "$X11_WORK/app"
   printf '[Settings]\nCaptureAlpha=%s\n' "$1" >"$X11_WORK/app/huebench.ini"
   start_huebench -h

@@ -125,7 +125,10 @@ private slots:
         QVERIFY(!(form.windowFlags() & Qt::WindowStaysOnTopHint));
         // Centred on its monitor.
         QCOMPARE(form.pos(), QPoint((1920 - form.width()) / 2, (1080 - form.height()) / 2));
+        // Also not once a color would count as kept: nothing was chosen.
+        QTest::qWait(TSelectColorPage::kDwellMilliseconds + 300);
         QVERIFY(!QFile::exists(iniPath));
+        QVERIFY(form.SelectColorPage()->findChild<QWidget*>(QStringLiteral("Button_ClearHistory"))->isEnabled() == false);
         QCOMPARE(platform.autoStartWrites, 0);
     }
 
