@@ -20,6 +20,7 @@ public:
     bool IsCaptureBusy() const override { return false; }
     bool IsMainWindowActive() const override { return false; }
     void CaptureScreen(bool fullScreen) override { Captures.push_back(fullScreen); }
+    void CaptureArea() override { ++AreaCaptures; }
     bool TakeClipboardColor() override
     {
         ++ColorReads;
@@ -27,6 +28,7 @@ public:
     }
 
     std::vector<bool> Captures;
+    int AreaCaptures = 0;
     int ColorReads = 0;
     bool ClipboardHoldsColor = true;
 };
