@@ -183,9 +183,9 @@ void BM_CommandResize(benchmark::State& state)
     TBenchHost host;
     TImageCommands commands(editor, host);
     commands.LoadSettings(store);
-    commands.ResizeDialogExec = [](TForm_Resize& d) {
-        d.NewWidth = kHalf;
-        d.NewHeight = kHalf;
+    commands.DialogExec = [](QDialog& d) {
+        // Answered at once: the dialog hands back the size it was given.
+        static_cast<TForm_Resize&>(d).SetImageSize(kHalf, kHalf);
         return int(QDialog::Accepted);
     };
     TImageView view(&editor.Document());
@@ -229,8 +229,7 @@ void BM_ResizeDialog(benchmark::State& state)
     TMyIniFile store(false, dir.filePath(QStringLiteral("b.ini")).toStdString());
     for (auto _ : state) {
         TForm_Resize dialog(store);
-        dialog.NewWidth = kSide;
-        dialog.NewHeight = kSide;
+        dialog.SetImageSize(kSide, kSide);
         benchmark::DoNotOptimize(dialog.Resampler());
     }
 }

@@ -118,22 +118,19 @@ void TLayeredImage::paintEvent(QPaintEvent* event)
 void TLayeredImage::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    if (OnMouseDown)
-        OnMouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
+    emit MouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
 }
 
 void TLayeredImage::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    if (OnMouseMove)
-        OnMouseMove(Qt::NoButton, event->modifiers(), pos.x(), pos.y());
+    emit MouseMove(Qt::NoButton, event->modifiers(), pos.x(), pos.y());
 }
 
 void TLayeredImage::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    if (OnMouseUp)
-        OnMouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
+    emit MouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
 }
 
 // ---- TColorShape ----
@@ -191,15 +188,19 @@ void TColorShape::mouseReleaseEvent(QMouseEvent*)
 void TColorShape::mouseDoubleClickEvent(QMouseEvent*)
 {
     pressed_ = false;
-    if (OnDblClick)
-        OnDblClick(this);
+    emit DoubleClicked();
+}
+
+bool TColorShape::AcceptsDragFrom(const QObject* Source) const
+{
+    const auto* other = qobject_cast<const TColorShape*>(Source);
+    return other && other != this && other->parent() == parent();
 }
 
 void TColorShape::dragEnterEvent(QDragEnterEvent* event)
 {
     // Only a swatch of this program, dragged inside this process (source() is null otherwise).
-    if (event->mimeData()->hasFormat(QString::fromLatin1(MimeType)) && OnDragOver &&
-        OnDragOver(this, event->source()))
+    if (event->mimeData()->hasFormat(QString::fromLatin1(MimeType)) && AcceptsDragFrom(event->source()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -207,8 +208,7 @@ void TColorShape::dragEnterEvent(QDragEnterEvent* event)
 
 void TColorShape::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasFormat(QString::fromLatin1(MimeType)) && OnDragOver &&
-        OnDragOver(this, event->source()))
+    if (event->mimeData()->hasFormat(QString::fromLatin1(MimeType)) && AcceptsDragFrom(event->source()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -216,13 +216,12 @@ void TColorShape::dragMoveEvent(QDragMoveEvent* event)
 
 void TColorShape::dropEvent(QDropEvent* event)
 {
-    if (!OnDragOver || !OnDragOver(this, event->source())) {
+    if (!AcceptsDragFrom(event->source())) {
         event->ignore();
         return;
     }
     event->acceptProposedAction();
-    if (OnDragDrop)
-        OnDragDrop(this, event->source());
+    emit Dropped(event->source());
 }
 
 // ---- TColorHistoryView ----
@@ -285,16 +284,16 @@ void TColorHistoryView::paintEvent(QPaintEvent*)
 void TColorHistoryView::mousePressEvent(QMouseEvent* event)
 {
     const int index = IndexAt(event->position().toPoint());
-    if (index >= 0 && event->button() == Qt::LeftButton && OnTake)
-        OnTake(index);
+    if (index >= 0 && event->button() == Qt::LeftButton)
+        emit TakeColor(index);
 }
 
 void TColorHistoryView::contextMenuEvent(QContextMenuEvent* event)
 {
     // A right click (or the menu key over an entry) removes the entry.
     const int index = IndexAt(event->pos());
-    if (index >= 0 && OnRemove)
-        OnRemove(index);
+    if (index >= 0)
+        emit RemoveColor(index);
     event->accept();
 }
 

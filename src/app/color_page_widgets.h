@@ -6,15 +6,12 @@
 
 #include <QWidget>
 #include <deque>
-
-class QPainter;
 #include <functional>
 #include <vector>
 
-namespace huebench {
+class QPainter;
 
-using TImageMouseEvent =
-    std::function<void(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y)>;
+namespace huebench {
 
 // The base bitmap sits at BitmapOffset; each layer draws its bitmap at its location, blended by its
 // draw mode and master alpha. Only the parts that changed are composed again: callers say what
@@ -38,11 +35,8 @@ public:
     // A layer drawn as lines and shapes (the map's ring, the bar's triangles): on a screen scaled
     // above 1 it is painted at the device pixel ratio over the composed buffer instead of being a
     // pixel-doubled bitmap. The painter's origin is the layer's top-left corner, in logical pixels.
+    // A drawing kept with the layer and run at every paint, not an event.
     void SetLayerVector(int layer, std::function<void(QPainter&)> draw);
-
-    TImageMouseEvent OnMouseDown;
-    TImageMouseEvent OnMouseMove;
-    TImageMouseEvent OnMouseUp;
 
     // What the last paint composed (widget coordinates), and how many pixels in all: for tests and
     // the benchmark of a drag step.
@@ -51,6 +45,12 @@ public:
     // Composes the given part into the back buffer, as a paint does.
     void Compose(const QRect& rect);
     const TBitmap32& Buffer() const { return buffer_; }
+
+signals:
+    // X, Y in widget coordinates; a move reports no button.
+    void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void MouseMove(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
+    void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Shift, int X, int Y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,7 +63,7 @@ private:
     struct TLayer {
         TBitmap32 Bitmap;
         QRect Location;
-        std::function<void(QPainter&)> Vector;
+        std::function<void(QPainter&)> Vector;  // the layer's drawing, see SetLayerVector
     };
     // The vector layers are left out of the composed buffer (painted at the device pixel ratio).
     bool vectorLayers_ = false;
@@ -74,7 +74,7 @@ private:
 };
 
 // A filled rectangle with an outline, both in one color; double-click and drag-and-drop between
-// swatches are reported to the page.
+// swatches are reported to the page. A swatch takes a drop only from another swatch beside it.
 class TColorShape : public QWidget {
     Q_OBJECT
 public:
@@ -82,12 +82,14 @@ public:
     BgrColor Color() const { return color_; }
     void SetColor(BgrColor color);
 
-    std::function<void(TColorShape* Sender)> OnDblClick;
-    // Whether a drag from `Source` may drop here, and the drop itself.
-    std::function<bool(TColorShape* Sender, QObject* Source)> OnDragOver;
-    std::function<void(TColorShape* Sender, QObject* Source)> OnDragDrop;
+    // Whether a drag from Source may drop here: another swatch with the same parent.
+    bool AcceptsDragFrom(const QObject* Source) const;
 
     static const char* const MimeType;
+
+signals:
+    void DoubleClicked();
+    void Dropped(QObject* Source);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -117,8 +119,10 @@ public:
     QRect CellRect(int index) const;
     int IndexAt(const QPoint& pos) const;
 
-    std::function<void(int index)> OnTake;
-    std::function<void(int index)> OnRemove;
+signals:
+    // A left click on entry index, and a right click (or the menu key) on it.
+    void TakeColor(int index);
+    void RemoveColor(int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -8,20 +8,19 @@ QMessageBox::StandardButton TConvertImagePage::ShowMessageDialog(const QString& 
                                                                  QMessageBox::StandardButtons buttons)
 {
     TraceMessage(message);
-    if (OnShowMessageDialog)
-        return OnShowMessageDialog(message, type, buttons);
+    if (host_)
+        return host_->ShowMessageDialog(message, type, buttons);
     return QMessageBox::No;
 }
 
 TColor32 TConvertImagePage::CurrentColor() const
 {
-    return OnCurrentColor ? OnCurrentColor() : 0xFFFFFFFFu;
+    return host_ ? host_->EditedColor() : 0xFFFFFFFFu;
 }
 
 void TConvertImagePage::ShowEditorPage()
 {
-    if (OnShowEditorPage)
-        OnShowEditorPage();
+    emit EditorPageWanted();
 }
 
 QWidget* TConvertImagePage::DialogParent() const

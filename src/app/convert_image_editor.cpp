@@ -96,11 +96,6 @@ void TConvertImagePage::ImageClosed()
     ShowImageView(false);
 }
 
-bool TConvertImagePage::LoadImageFile(const QString& fileName)
-{
-    return commands_->LoadImageFile(fileName);
-}
-
 namespace {
 
 bool TracingEditor()

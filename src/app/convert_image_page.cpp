@@ -76,8 +76,8 @@ QRect TEmptyPageBox::TextRect() const
 
 void TEmptyPageBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && OnDblClick)
-        OnDblClick();
+    if (event->button() == Qt::LeftButton)
+        emit DoubleClicked();
 }
 
 TPickPreview::TPickPreview(QWidget* parent) : QWidget(parent)
@@ -152,7 +152,7 @@ void TConvertImagePage::CreateControls()
     PaintBox_ImgEmpty->SetText(ResourceString("main.str_openimage"));
     emptyPagePicture_ = QPixmap::fromImage(LoadResourceImage("folder-large"));
     PaintBox_ImgEmpty->SetPicture(emptyPagePicture_);
-    PaintBox_ImgEmpty->OnDblClick = [this] { PaintBox_ImgEmptyDblClick(); };
+    connect(PaintBox_ImgEmpty, &TEmptyPageBox::DoubleClicked, this, &TConvertImagePage::PaintBox_ImgEmptyDblClick);
     layout_->addWidget(PaintBox_ImgEmpty, 1);
 }
 
@@ -163,78 +163,84 @@ void TConvertImagePage::ApplyLanguage()
         huebench::OpenDialogFilter(ResourceString("main.str_allimages").toStdString()));
 }
 
+namespace {
+
+struct TToolButton {
+    TImageCommand Command;
+    const char* Name;
+    int Width;
+    bool Gap;  // a gap before the button: it starts a group
+    TMyButtonStates State;
+    const char* Hint;
+    const char* Icon;
+};
+
+constexpr TMyButtonStates kFirst = TMyButtonState::bsGrouped | TMyButtonState::bsFirst;
+constexpr TMyButtonStates kLast = TMyButtonState::bsGrouped | TMyButtonState::bsLast;
+constexpr TMyButtonStates kMiddle = TMyButtonStates(TMyButtonState::bsGrouped);
+
+// Left of the pick preview, in groups.
+constexpr TToolButton kEditButtons[] = {
+    {TImageCommand::Open, "Button_Open", 29, false, kFirst, "Open... (Ctrl+O)", "button-open"},
+    {TImageCommand::Save, "Button_Save", 30, false, kLast, "Save As... (Ctrl+S)", "button-save"},
+    {TImageCommand::Copy, "Button_Copy", 29, true, kFirst, "Copy (Ctrl+C)", "button-copy"},
+    {TImageCommand::Paste, "Button_Paste", 30, false, kLast, "Paste (Ctrl+V)", "button-paste"},
+    {TImageCommand::Crop, "Button_Crop", 29, true, kFirst, "Trim / Crop", "button-crop"},
+    {TImageCommand::Resize, "Button_Resize", 30, false, kLast, "Resize", "button-resize"},
+    {TImageCommand::Rotate, "Button_Rotate", 29, true, kFirst, "Rotate", "button-rotate"},
+    {TImageCommand::FlipHorz, "Button_FlipHorz", 29, false, kMiddle, "Flip Horizontally", "button-flip-horz"},
+    {TImageCommand::FlipVert, "Button_FlipVert", 30, false, kLast, "Flip Vertically", "button-flip-vert"},
+    {TImageCommand::Close, "Button_Close", 30, true, 0, "Close", "button-close-image"},
+};
+// Right of it: the zoom group.
+constexpr TToolButton kZoomButtons[] = {
+    {TImageCommand::ZoomIn, "Button_ZoomIn", 29, false, kFirst, "Zoom In (Num +)", "button-zoom-in"},
+    {TImageCommand::ZoomOut, "Button_ZoomOut", 29, false, kMiddle, "Zoom Out (Num -)", "button-zoom-out"},
+    {TImageCommand::ActualSize, "Button_ActualSize", 29, false, kMiddle, "Actual Size (Num /)",
+     "button-actual-size"},
+    {TImageCommand::BestFit, "Button_BestFit", 30, false, kLast, "Best Fit (Num *)", "button-best-fit"},
+};
+
+// The button's look: its name, hint, icon, place in its group and size.
+TMyButton* MakeToolButton(QWidget* panel, const TToolButton& b)
+{
+    auto* button = new TMyButton(panel);
+    button->setObjectName(QString::fromLatin1(b.Name));
+    button->SetCaption(QString());
+    button->SetHint(QString::fromUtf8(b.Hint));
+    TBitmap32 icon;
+    icon.DrawMode = TDrawMode::dmBlend;
+    LoadResourcePng(icon, b.Icon);
+    button->SetIcon(icon);
+    button->SetState(b.State);
+    button->setFixedSize(b.Width, 26);
+    return button;
+}
+
+}  // namespace
+
 void TConvertImagePage::BuildToolbar()
 {
-    using S = TMyButtonState;
-    using C = TImageCommand;
-    struct TToolButton {
-        C Command;
-        const char* Name;
-        int Width;
-        bool Gap;
-        TMyButtonStates State;
-        const char* Hint;
-        const char* Icon;
-    };
-    const TMyButtonStates first = S::bsGrouped | S::bsFirst;
-    const TMyButtonStates last = S::bsGrouped | S::bsLast;
-    const TMyButtonStates middle = TMyButtonStates(S::bsGrouped);
-    const TToolButton left[] = {
-        {C::Open, "Button_Open", 29, false, first, "Open... (Ctrl+O)", "button-open"},
-        {C::Save, "Button_Save", 30, false, last, "Save As... (Ctrl+S)", "button-save"},
-        {C::Copy, "Button_Copy", 29, true, first, "Copy (Ctrl+C)", "button-copy"},
-        {C::Paste, "Button_Paste", 30, false, last, "Paste (Ctrl+V)", "button-paste"},
-        {C::Crop, "Button_Crop", 29, true, first, "Trim / Crop", "button-crop"},
-        {C::Resize, "Button_Resize", 30, false, last, "Resize", "button-resize"},
-        {C::Rotate, "Button_Rotate", 29, true, first, "Rotate", "button-rotate"},
-        {C::FlipHorz, "Button_FlipHorz", 29, false, middle, "Flip Horizontally", "button-flip-horz"},
-        {C::FlipVert, "Button_FlipVert", 30, false, last, "Flip Vertically", "button-flip-vert"},
-        {C::Close, "Button_Close", 30, true, 0, "Close", "button-close-image"},
-    };
-    const TToolButton right[] = {
-        {C::ZoomIn, "Button_ZoomIn", 29, false, first, "Zoom In (Num +)", "button-zoom-in"},
-        {C::ZoomOut, "Button_ZoomOut", 29, false, middle, "Zoom Out (Num -)", "button-zoom-out"},
-        {C::ActualSize, "Button_ActualSize", 29, false, middle, "Actual Size (Num /)", "button-actual-size"},
-        {C::BestFit, "Button_BestFit", 30, false, last, "Best Fit (Num *)", "button-best-fit"},
-    };
-
     auto* row = static_cast<QHBoxLayout*>(Panel_Buttons->layout());
-    const auto make = [this, row](const TToolButton& b) {
+    const auto add = [this, row](const TToolButton& b) {
         if (b.Gap)
             row->addSpacing(6);
-        auto* button = new TMyButton(Panel_Buttons);
-        button->setObjectName(QString::fromLatin1(b.Name));
-        button->SetCaption(QString());
-        button->SetHint(QString::fromUtf8(b.Hint));
-        TBitmap32 icon;
-        icon.DrawMode = TDrawMode::dmBlend;
-        LoadResourcePng(icon, b.Icon);
-        button->SetIcon(icon);
-        button->SetState(b.State);
-        button->setFixedSize(b.Width, 26);
-        QAction* action = commands_->Action(b.Command);
-        const C command = b.Command;
-        if (command == C::ZoomIn || command == C::ZoomOut)
-            button->OnClick = [this, command](QObject*) { ZoomButtonClick(command); };
-        else
-            button->OnClick = [action](QObject*) { action->trigger(); };
-        // The button is enabled exactly while its action is.
-        button->setEnabled(action->isEnabled());
-        connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+        TMyButton* button = MakeToolButton(Panel_Buttons, b);
+        BindToolButton(button, b.Command);
         row->addWidget(button);
         return button;
     };
-    for (const TToolButton& b : left)
-        make(b);
+    for (const TToolButton& b : kEditButtons)
+        add(b);
     row->addStretch(1);
     pickPreview_ = new TPickPreview(Panel_Buttons);
     pickPreview_->setObjectName(QStringLiteral("PickPreview"));
     pickPreview_->hide();
     row->addWidget(pickPreview_);
-    Button_ZoomIn = make(right[0]);
-    Button_ZoomOut = make(right[1]);
-    make(right[2]);
-    Button_BestFit = make(right[3]);
+    Button_ZoomIn = add(kZoomButtons[0]);
+    Button_ZoomOut = add(kZoomButtons[1]);
+    add(kZoomButtons[2]);
+    Button_BestFit = add(kZoomButtons[3]);
 
     for (TMyButton* zoom : {Button_ZoomIn, Button_ZoomOut}) {
         zoom->OnMouseDown = [this](QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers, int, int) {
@@ -246,6 +252,18 @@ void TConvertImagePage::BuildToolbar()
     }
 }
 
+void TConvertImagePage::BindToolButton(TMyButton* button, TImageCommand command)
+{
+    QAction* action = commands_->Action(command);
+    if (command == TImageCommand::ZoomIn || command == TImageCommand::ZoomOut)
+        button->OnClick = [this, command](QObject*) { ZoomButtonClick(command); };
+    else
+        button->OnClick = [action](QObject*) { action->trigger(); };
+    // The button is enabled exactly while its action is.
+    button->setEnabled(action->isEnabled());
+    connect(action, &QAction::changed, button, [button, action] { button->setEnabled(action->isEnabled()); });
+}
+
 void TConvertImagePage::LoadSettings(TSettingsModel& settings)
 {
     settings_ = &settings;
@@ -255,11 +273,6 @@ void TConvertImagePage::LoadSettings(TSettingsModel& settings)
 TMyButton* TConvertImagePage::ZoomTimerButton() const
 {
     return zoomTimerButton_;
-}
-
-QWidget* TConvertImagePage::ImageView() const
-{
-    return view_;
 }
 
 void TConvertImagePage::ShowImageView(bool shown)

@@ -9,7 +9,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <string>
 
 class QFrame;
@@ -25,6 +24,16 @@ class TScreenCursors;
 class TSettingsModel;
 class TPickPreview;
 
+// What the page asks of the window around it.
+class TConvertImagePageHost {
+public:
+    virtual ~TConvertImagePageHost() = default;
+    virtual QMessageBox::StandardButton ShowMessageDialog(const QString& Msg, QMessageBox::Icon DlgType,
+                                                          QMessageBox::StandardButtons Buttons) = 0;
+    // The color being edited on the Select Color page, for what transparency is composed over.
+    virtual TColor32 EditedColor() const = 0;
+};
+
 class TConvertImagePage : public QWidget, private TImageCommandsHost {
     Q_OBJECT
 public:
@@ -37,9 +46,6 @@ public:
     int SaveFormat() const { return commands_->SaveFormatIndex(); }
     int JpegQuality() const { return commands_->JpegQuality(); }
     int JpegProgressive() const { return commands_->JpegProgressive() ? 1 : 0; }
-
-    // The image view, in the work area; shown while there is an image, the placeholder otherwise.
-    QWidget* ImageView() const;
 
     // The toolbar's color preview of a pick over the image.
     TPickPreview* PickPreview() const { return pickPreview_; }
@@ -58,14 +64,12 @@ public:
     // ---- the editor ----
     TImageEditor& Editor() { return editor_; }
     const TImageDocument& Document() const { return editor_.Document(); }
+    // The image view, in the work area; shown while there is an image, the placeholder otherwise.
     TImageView* View() const { return view_; }
     TImageCommands* Commands() const { return commands_; }
     QAction* Action(TImageCommand command) const { return commands_->Action(command); }
     // The view's cross and hands.
     void SetCursors(const TScreenCursors& cursors);
-    // Loads a file into the editor with the hourglass shown; on failure "Cannot open image." is
-    // shown and the current image stays as it was.
-    bool LoadImageFile(const QString& fileName);
 
     // ---- the clipboard ----
     // Copies the selection's rectangle when one is shown, else the whole image; with transparency
@@ -77,12 +81,9 @@ public:
     // Paste is enabled exactly while the clipboard holds a picture we can read.
     void UpdatePasteButton();
 
-    // What the commands ask of the window.
-    std::function<QMessageBox::StandardButton(const QString&, QMessageBox::Icon,
-                                              QMessageBox::StandardButtons)>
-        OnShowMessageDialog;
-    std::function<TColor32()> OnCurrentColor;
-    std::function<void()> OnShowEditorPage;
+    // Who shows the messages and knows the edited color; without one a question is answered No
+    // and transparency is composed over white.
+    void SetHost(TConvertImagePageHost* host) { host_ = host; }
 
     // ---- handlers ----
     void PaintBox_ImgEmptyDblClick();
@@ -90,9 +91,15 @@ public:
     void ZoomButtonMouseUp(QObject* Sender, Qt::MouseButton Button);
     void Timer_ZoomTimer();
 
+signals:
+    // A dropped file was opened: the Convert Image page should be shown.
+    void EditorPageWanted();
+
 private:
     void CreateControls();
     void BuildToolbar();
+    // The button triggers the command's action and is enabled exactly while the action is.
+    void BindToolButton(TMyButton* button, TImageCommand command);
     void CreateImageView();
     void ShowImageView(bool shown);
     // The zoom buttons' click: the held press has zoomed already, so its closing click adds no step.
@@ -129,6 +136,7 @@ private:
     TImageView* view_ = nullptr;
     TImageCommands* commands_ = nullptr;
     const TSettingsModel* settings_ = nullptr;
+    TConvertImagePageHost* host_ = nullptr;
 };
 
 }  // namespace huebench

@@ -3,7 +3,6 @@
 // color preview of a pick over the image.
 #include <QPixmap>
 #include <QWidget>
-#include <functional>
 
 #include "color/color_value.h"
 
@@ -16,11 +15,14 @@ public:
     void SetPicture(const QPixmap& picture);
     void SetText(const QString& text);
     QString Text() const { return text_; }
-    std::function<void()> OnDblClick;
     // The line is wrapped within the box, beside a margin, so no language's text is cut.
     QFont TextFont() const;
     QRect TextRect() const;
     static constexpr int TextFlags = Qt::AlignCenter | Qt::TextWordWrap;
+
+signals:
+    // A double click with the left button.
+    void DoubleClicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -95,7 +95,7 @@ void TForm_Main::FormCreate()
     // window is there to show the hourglass over and to centre a failure's message on.
     ProcessCommandLine();
     if (!commandLineFile_.isEmpty())
-        QTimer::singleShot(0, this, [this] { page_EditImage_->LoadImageFile(commandLineFile_); });
+        QTimer::singleShot(0, this, [this] { page_EditImage_->Commands()->LoadImageFile(commandLineFile_); });
     // 15: the page of the active tab.
     TabStripChange(tabStrip_);
 }
@@ -157,20 +157,11 @@ void TForm_Main::ConnectPages()
     pipette.SetTabStrip(tabStrip_);
     pipette.SetPreview(page_EditImage_->PickPreview());
     page_EditImage_->SetCursors(cursors_);
-    page_EditImage_->OnShowMessageDialog = [this](const QString& text, QMessageBox::Icon type,
-                                                  QMessageBox::StandardButtons buttons) {
-        return ShowMessageDialog(text, type, buttons);
-    };
-    // A transparent image saved without alpha is composed over the color being edited.
-    page_EditImage_->OnCurrentColor = [this] { return page_SelectColor_->ColorDrawer().GetColor(); };
-    page_EditImage_->OnShowEditorPage = [this] { tabStrip_->SetActiveTabIndex(1); };
+    page_EditImage_->SetHost(this);
+    connect(page_EditImage_, &TConvertImagePage::EditorPageWanted, this, [this] { tabStrip_->SetActiveTabIndex(1); });
     // The editor's one question, asked over the Convert Image page.
     page_EditImage_->Editor().SetQuestion([this](const QString& msg) { return AskDiscardChanges(msg); });
-    pipette.ImageViewport = [this]() -> QWidget* {
-        if (notebook_->currentWidget() != page_EditImage_)
-            return nullptr;
-        return page_EditImage_->View();
-    };
+    pipette.SetImageView(page_EditImage_->View());
 
     connect(page_Settings_, &TSettingsPage::LanguageChosen, this, &TForm_Main::ComboBox_LanguageChange);
     connect(page_Settings_, &TSettingsPage::WarningRaised, this,
@@ -187,7 +178,7 @@ void TForm_Main::CreateGlobalKeys()
     globalKeyHook_->setObjectName(QStringLiteral("GlobalKeyHook"));
     clipboardMonitor_ = new TClipboardMonitor(nullptr, this);
     clipboardMonitor_->setObjectName(QStringLiteral("ClipboardMonitor"));
-    clipboardMonitor_->OnChange = [this] { page_EditImage_->UpdatePasteButton(); };
+    connect(clipboardMonitor_, &TClipboardMonitor::Changed, page_EditImage_, &TConvertImagePage::UpdatePasteButton);
     page_EditImage_->UpdatePasteButton();
     ConnectGrabber();
 }
@@ -399,18 +390,17 @@ void TForm_Main::OfferRecoveredImage()
     ActivateMainWindow();
     const bool open = ShowMessageDialog(ResourceString("main.str_recoveredimage"), QMessageBox::Question,
                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
-    TLoadedImage image;
-    const bool loaded = open && LoadImageFile(QFile::encodeName(path).toStdString(), image);
+    // Read the way an opened file is read (a file that cannot be read says so).
+    std::optional<TNewImage> image;
+    if (open)
+        image = page_EditImage_->Commands()->ReadImageFile(path);
     QFile::remove(path);
-    if (!open)
+    if (!image)
         return;
-    if (!loaded) {
-        ShowMessageDialog(ResourceString("main.str_cannotopenimage"), QMessageBox::Critical, QMessageBox::Ok);
-        return;
-    }
     // A new, unsaved image: it has no file, and closing it asks first.
-    page_EditImage_->Editor().NewImage(TDiscardReason::NewImage,
-                                       TNewImage{std::move(image.Bitmap), image.HasAlpha, std::string(), true});
+    image->FileName.clear();
+    image->Modified = true;
+    page_EditImage_->Editor().NewImage(TDiscardReason::NewImage, std::move(*image));
 }
 
 void TForm_Main::ActivateMainWindow()
@@ -465,6 +455,11 @@ void TForm_Main::dropEvent(QDropEvent* event)
 bool TForm_Main::IsImageModified() const
 {
     return page_EditImage_ && page_EditImage_->Editor().IsModified();
+}
+
+TColor32 TForm_Main::EditedColor() const
+{
+    return page_SelectColor_->ColorDrawer().GetColor();
 }
 
 bool TForm_Main::AskDiscardChanges(const QString& Msg)

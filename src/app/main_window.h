@@ -2,6 +2,7 @@
 // The main window: the shell around the three pages. It owns the painted tab strip, the notebook
 // with the pages, the tray icon and its menu, the settings store and the program's message dialog,
 // and runs the start-up order, the command line, close and exit, and the translation file.
+#include "app/convert_image_page.h"
 #include "controls/screen_cursors.h"
 #include "imaging/bitmap32.h"
 #include "system/instance_channel.h"
@@ -36,7 +37,7 @@ class TSystemColors;
 class TTranslation;
 class TScreenGrabber;
 
-class TForm_Main : public QMainWindow {
+class TForm_Main : public QMainWindow, private TConvertImagePageHost {
     Q_OBJECT
 public:
     // platform: the desktop services, chosen by the program's start (or a fake in tests). The
@@ -58,10 +59,11 @@ public:
     // with the window brought up on the Convert Image page unless that start was a hidden one.
     void OpenInstanceFile(const QString& path, bool hidden);
     QMessageBox::StandardButton ShowMessageDialog(const QString& Msg, QMessageBox::Icon DlgType,
-                                                  QMessageBox::StandardButtons Buttons);
+                                                  QMessageBox::StandardButtons Buttons) override;
     // Whether the edited image has unsaved changes.
     bool IsImageModified() const;
-    // Runs a message dialog modally and returns its answer; tests replace it to answer for the user.
+    // Runs a message dialog modally and returns its answer; tests replace it to answer for the user
+    // (a function and not a signal: the answer has to come back).
     std::function<QMessageBox::StandardButton(TMessageDialog&)> MessageDialogExec;
 
     // ---- the parts ----
@@ -128,6 +130,8 @@ private:
     void FormDestroy();
     // The editor's unsaved-changes question over the Convert Image page; true means go ahead.
     bool AskDiscardChanges(const QString& Msg);
+    // A transparent image saved without alpha is composed over the color being edited.
+    TColor32 EditedColor() const override;
 
     // Creation steps, in their order.
     void CreatePages();

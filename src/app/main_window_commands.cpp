@@ -59,14 +59,14 @@ void TForm_Main::ConnectGrabber()
         return;
     // The pipette runs over a still picture of the screen taken when the pick starts.
     TPipette& pipette = page_SelectColor_->Pipette();
-    pipette.OnFreezeScreen = [this] {
+    pipette.SetPickOverFrozenScreen(true);
+    connect(&pipette, &TPipette::FrozenScreenWanted, this, [this] {
         if (!grabber_->GrabForPick()) {
             std::fprintf(stderr, "huebench: the desktop is still busy with another screenshot.\n");
-            return false;
+            page_SelectColor_->Pipette().CancelPick();
         }
-        return true;
-    };
-    pipette.OnFrozenPickEnd = [this] {
+    });
+    connect(&pipette, &TPipette::FrozenPickEnded, this, [this] {
         // Called from the frozen screen's own event handler: it goes once that has returned.
         if (frozenScreen_)
             frozenScreen_->deleteLater();
@@ -75,7 +75,7 @@ void TForm_Main::ConnectGrabber()
             globalKeysLink_->ShowSelectColorPage();
         else if (isVisible())
             activateWindow();
-    };
+    });
 }
 
 void TForm_Main::FrozenScreenshotArrived(const TBitmap32& image)
@@ -153,7 +153,7 @@ void TForm_Main::OpenInstanceFile(const QString& path, bool hidden)
         return;
     }
     // The editor asks about unsaved changes before it reads the file.
-    if (!page_EditImage_->LoadImageFile(path))
+    if (!page_EditImage_->Commands()->LoadImageFile(path))
         return;
     tabStrip_->SetActiveTabIndex(1);
     if (!hidden)

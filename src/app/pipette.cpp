@@ -70,8 +70,8 @@ private:
 
 }  // namespace
 
-TPipette::TPipette(TMyButton* button, const TScreenCursors& cursors, QObject* parent)
-    : QObject(parent), button_(button), cursors_(cursors), zoom_(kMagnifierDefaultZoom)
+TPipette::TPipette(TMyButton* button, const TScreenCursors& cursors, TPipetteHost& host, QObject* parent)
+    : QObject(parent), button_(button), cursors_(cursors), host_(host), zoom_(kMagnifierDefaultZoom)
 {
     setObjectName(QStringLiteral("Pipette"));
     timer_SwitchTab_ = new QTimer(this);
@@ -129,8 +129,7 @@ void TPipette::Button_DragMouseDown(Qt::MouseButton Button)
 {
     if (Button != Qt::LeftButton || IsPicking())
         return;
-    if (OnPickStart)
-        OnPickStart();
+    emit PickStarted();
     const QCursor pipette = cursors_.Cursor(crPipette);
     QApplication::setOverrideCursor(pipette);
     pickCancelled_ = false;
@@ -141,11 +140,10 @@ void TPipette::Button_DragMouseDown(Qt::MouseButton Button)
     pipetteIcon_ = button_->Icon();
     button_->SetIcon(TBitmap32(pipetteIcon_.Width(), pipetteIcon_.Height(), 0));
     qApp->installEventFilter(keyFilter_);
-    if (OnFreezeScreen) {
+    if (overFrozenScreen_) {
         // The frozen screen's windows will take the pointer once it is up.
         waitingForFrozen_ = true;
-        if (!OnFreezeScreen())
-            CancelPick();
+        emit FrozenScreenWanted();
         return;
     }
     // The grab keeps every move and the release coming to the button, with the pipette shown
@@ -206,7 +204,8 @@ void TPipette::Button_DragMouseMove(const QPointF& GlobalPos)
     if (button_->window()->frameGeometry().contains(p)) {
         // Resting on the first two tabs switches to that page.
         PickDragMove(p);
-        QWidget* viewport = ImageViewport ? ImageViewport() : nullptr;
+        // A page that is not shown is hidden, its view with it.
+        QWidget* viewport = imageView_.data();
         if (viewport && viewport->isVisible() && viewport->rect().contains(viewport->mapFromGlobal(p))) {
             ShowScreenColor(GlobalPos);
             return;
@@ -214,8 +213,7 @@ void TPipette::Button_DragMouseMove(const QPointF& GlobalPos)
         if (preview_)
             preview_->hide();
         HideMagnifier();
-        if (OnPickOverWindow)
-            OnPickOverWindow();
+        emit PickOverWindow();
         return;
     }
     ShowScreenColor(GlobalPos);
@@ -269,8 +267,7 @@ void TPipette::ShowScreenColorAt(const QPoint& device, const QPointF& globalPos)
         preview_->SetColor(*c);
         preview_->show();
     }
-    if (OnPickColor)
-        OnPickColor(*c);
+    emit PickColor(*c);
     if (!showMagnifier_)
         return;
     // Over the frozen screen the magnifier is part of the window under the pointer: a window of
@@ -283,7 +280,7 @@ void TPipette::ShowScreenColorAt(const QPoint& device, const QPointF& globalPos)
         if (host)
             magnifier_->setParent(host, Qt::Widget);
     }
-    magnifier_->SetPixels(square, zoom_, PickedColorText ? PickedColorText() : QString());
+    magnifier_->SetPixels(square, zoom_, host_.PickedColorText());
     if (host) {
         magnifier_->PlaceNear(QPoint(int(std::floor(local.x())), int(std::floor(local.y()))), host->rect());
         magnifier_->raise();
@@ -367,8 +364,7 @@ void TPipette::EndPick()
     QApplication::restoreOverrideCursor();
     const bool overImage = preview_ && !preview_->isHidden();
     // Without a move nothing was shown, so nothing is taken (the drawer keeps its exact values).
-    if (OnPickEnd)
-        OnPickEnd(moved, pickCancelled_);
+    emit PickEnded(moved, pickCancelled_);
     if (moved && !pickCancelled_ && overImage && tabStrip_)
         tabStrip_->SetActiveTabIndex(0);
     if (preview_)
@@ -377,13 +373,12 @@ void TPipette::EndPick()
     if (frozen_ || waitingForFrozen_) {
         frozen_ = nullptr;
         waitingForFrozen_ = false;
-        if (OnFrozenPickEnd)
-            OnFrozenPickEnd();
+        emit FrozenPickEnded();
     }
-    if (qEnvironmentVariableIsSet("HUEBENCH_TRACE_PICK") && DescribePage) {
+    if (qEnvironmentVariableIsSet("HUEBENCH_TRACE_PICK")) {
         // One line per pick for the end-to-end tests to read what the page shows.
         std::fprintf(stderr, "pick: %s %s tab=%d\n", pickCancelled_ ? "cancelled" : "taken",
-                     qPrintable(DescribePage()), tabStrip_ ? tabStrip_->ActiveTabIndex() : -1);
+                     qPrintable(host_.DescribePage()), tabStrip_ ? tabStrip_->ActiveTabIndex() : -1);
         std::fflush(stderr);
     }
 }

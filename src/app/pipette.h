@@ -10,7 +10,6 @@
 #include <QPoint>
 #include <QPointF>
 #include <QPointer>
-#include <functional>
 #include <optional>
 
 class QTimer;
@@ -25,39 +24,37 @@ class TPickPreview;
 class TScreenCursors;
 class TScreenPixels;
 
+// What a pick reads from the page that owns the pipette.
+class TPipetteHost {
+public:
+    virtual ~TPipetteHost() = default;
+    // The picked color's text in the page's notation, shown under the magnifier.
+    virtual QString PickedColorText() const = 0;
+    // What the page shows, for the trace line of a pick (HUEBENCH_TRACE_PICK).
+    virtual QString DescribePage() const = 0;
+};
+
 class TPipette : public QObject {
     Q_OBJECT
 public:
     // button: the pressed button that carries the pick (it gets the mouse while the pick lasts).
-    TPipette(TMyButton* button, const TScreenCursors& cursors, QObject* parent = nullptr);
+    TPipette(TMyButton* button, const TScreenCursors& cursors, TPipetteHost& host, QObject* parent = nullptr);
     ~TPipette() override;
 
     // The parts of the window a pick works with; the window sets them once they exist.
     void SetScreenPixels(TScreenPixels* screen) { screen_ = screen; }
     void SetTabStrip(TMyTabs* tabs) { tabStrip_ = tabs; }
     void SetPreview(TPickPreview* preview) { preview_ = preview; }
-    // The image view's viewport while it is the shown page's, else null: over it the screen is read;
-    // elsewhere over the window the page shows its own color again.
-    std::function<QWidget*()> ImageViewport;
-
-    // Reports to the page.
-    std::function<void()> OnPickStart;
-    std::function<void(BgrColor)> OnPickColor;  // a screen color under the pointer
-    std::function<void()> OnPickOverWindow;     // over the window, not over the image
-    // moved: something was shown during the pick (it read the screen at least once).
-    std::function<void(bool moved, bool cancelled)> OnPickEnd;
-    // What the page shows, for the trace line of a pick (HUEBENCH_TRACE_PICK).
-    std::function<QString()> DescribePage;
-    // The picked color's text in the page's notation, shown under the magnifier.
-    std::function<QString()> PickedColorText;
+    // The image view: while it is shown, the screen is read over it; elsewhere over the window the
+    // page shows its own color again.
+    void SetImageView(QWidget* view) { imageView_ = view; }
 
     // Where the live screen cannot be read (Wayland): a pick first asks for a frozen copy of the
-    // screen (false: none can be asked for now, and the pick ends) and runs over it once it has
-    // come (BeginFrozenPick). The pick then ends with a release over the frozen screen (or Escape);
-    // the button's own release does not end it, since the frozen screen may not even be up yet.
-    std::function<bool()> OnFreezeScreen;
-    // The frozen screen is no longer needed: the pick over it has ended (or ended before it came).
-    std::function<void()> OnFrozenPickEnd;
+    // screen (FrozenScreenWanted; the listener cancels the pick when none can be asked for now)
+    // and runs over it once it has come (BeginFrozenPick). The pick then ends with a release over
+    // the frozen screen (or Escape); the button's own release does not end it, since the frozen
+    // screen may not even be up yet.
+    void SetPickOverFrozenScreen(bool on) { overFrozenScreen_ = on; }
     // Runs the pick on over the frozen screen (shown here); false when no pick waits for it.
     bool BeginFrozenPick(TFrozenScreen* frozen);
     bool WaitingForFrozenScreen() const { return waitingForFrozen_; }
@@ -95,6 +92,18 @@ public:
     // The wheel during a pick: steps > 0 magnify more.
     void ZoomMagnifier(int steps);
 
+signals:
+    void PickStarted();
+    // A screen color under the pointer.
+    void PickColor(huebench::BgrColor color);
+    // Over the window, not over the image.
+    void PickOverWindow();
+    // moved: something was shown during the pick (it read the screen at least once).
+    void PickEnded(bool moved, bool cancelled);
+    void FrozenScreenWanted();
+    // The frozen screen is no longer needed: the pick over it has ended (or ended before it came).
+    void FrozenPickEnded();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -108,6 +117,9 @@ private:
 
     TMyButton* button_;
     const TScreenCursors& cursors_;
+    TPipetteHost& host_;
+    QPointer<QWidget> imageView_;
+    bool overFrozenScreen_ = false;
     TScreenPixels* screen_ = nullptr;
     TMyTabs* tabStrip_ = nullptr;
     TPickPreview* preview_ = nullptr;

@@ -103,8 +103,8 @@ void TSelectColorPage::CreateExtras()
     History_Colors->setObjectName(QStringLiteral("History_Colors"));
     History_Colors->setGeometry(kColumnLeft, 156, 6 * 23, 4 * 17);
     History_Colors->setToolTip(QStringLiteral("Click: take the color back. Right click: remove it."));
-    History_Colors->OnTake = [this](int index) { TakeHistoryColor(index); };
-    History_Colors->OnRemove = [this](int index) { RemoveHistoryColor(index); };
+    connect(History_Colors, &TColorHistoryView::TakeColor, this, &TSelectColorPage::TakeHistoryColor);
+    connect(History_Colors, &TColorHistoryView::RemoveColor, this, &TSelectColorPage::RemoveHistoryColor);
 
     dwellTimer_ = new QTimer(this);
     dwellTimer_->setSingleShot(true);

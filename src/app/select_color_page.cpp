@@ -68,20 +68,25 @@ TSelectColorPage::TSelectColorPage(const TScreenCursors& cursors, QWidget* paren
     CreateExtras();
     ConnectDrawer();
 
-    pipette_ = new TPipette(Button_Drag, cursors, this);
-    pipette_->OnPickStart = [this] { PickStarted(); };
-    pipette_->OnPickColor = [this](BgrColor c) { ShowPickedColor(c); };
-    pipette_->OnPickOverWindow = [this] { ShowDrawerColor(); };
-    pipette_->OnPickEnd = [this](bool moved, bool cancelled) { PickEnded(moved, cancelled); };
-    pipette_->PickedColorText = [this] { return ComboBox_Color->currentText(); };
-    pipette_->DescribePage = [this] {
-        const BgrColor c = model_->Color;
-        return QString::asprintf("color=#%02X%02X%02X fields=%s,%s,%s,%s,%s,%s box=%s", RedOf(c), GreenOf(c),
-                                 BlueOf(c), qPrintable(Edit_H->text()), qPrintable(Edit_S->text()),
-                                 qPrintable(Edit_V->text()), qPrintable(Edit_R->text()),
-                                 qPrintable(Edit_G->text()), qPrintable(Edit_B->text()),
-                                 qPrintable(ComboBox_Color->currentText()));
-    };
+    pipette_ = new TPipette(Button_Drag, cursors, *this, this);
+    connect(pipette_, &TPipette::PickStarted, this, &TSelectColorPage::PickStarted);
+    connect(pipette_, &TPipette::PickColor, this, &TSelectColorPage::ShowPickedColor);
+    connect(pipette_, &TPipette::PickOverWindow, this, &TSelectColorPage::ShowDrawerColor);
+    connect(pipette_, &TPipette::PickEnded, this, &TSelectColorPage::PickEnded);
+}
+
+QString TSelectColorPage::PickedColorText() const
+{
+    return ComboBox_Color->currentText();
+}
+
+QString TSelectColorPage::DescribePage() const
+{
+    const BgrColor c = model_->Color;
+    return QString::asprintf("color=#%02X%02X%02X fields=%s,%s,%s,%s,%s,%s box=%s", RedOf(c), GreenOf(c), BlueOf(c),
+                             qPrintable(Edit_H->text()), qPrintable(Edit_S->text()), qPrintable(Edit_V->text()),
+                             qPrintable(Edit_R->text()), qPrintable(Edit_G->text()), qPrintable(Edit_B->text()),
+                             qPrintable(ComboBox_Color->currentText()));
 }
 
 TSelectColorPage::~TSelectColorPage()
@@ -123,20 +128,16 @@ void TSelectColorPage::CreateControls()
         p.drawPolygon(QPolygonF({{39.5, 0.5}, {32.5, 4.5}, {39.5, 8.5}}));
     });
 
-    MapImage->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
-        MapImageMouseDown(b, x, y);
-    };
-    MapImage->OnMouseMove = [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-        MapImageMouseMove(x, y);
-    };
-    MapImage->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { MapImageMouseUp(); };
-    BarImage->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) {
-        BarImageMouseDown(b, x, y);
-    };
-    BarImage->OnMouseMove = [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
-        BarImageMouseMove(x, y);
-    };
-    BarImage->OnMouseUp = [this](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { BarImageMouseUp(); };
+    connect(MapImage, &TLayeredImage::MouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) { MapImageMouseDown(b, x, y); });
+    connect(MapImage, &TLayeredImage::MouseMove, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { MapImageMouseMove(x, y); });
+    connect(MapImage, &TLayeredImage::MouseUp, this, [this] { MapImageMouseUp(); });
+    connect(BarImage, &TLayeredImage::MouseDown, this,
+            [this](Qt::MouseButton b, Qt::KeyboardModifiers, int x, int y) { BarImageMouseDown(b, x, y); });
+    connect(BarImage, &TLayeredImage::MouseMove, this,
+            [this](Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) { BarImageMouseMove(x, y); });
+    connect(BarImage, &TLayeredImage::MouseUp, this, [this] { BarImageMouseUp(); });
 
     Panel_Colors = new QFrame(this);
     Panel_Colors->setObjectName(QStringLiteral("Panel_Colors"));
@@ -152,14 +153,11 @@ void TSelectColorPage::CreateControls()
     Shape_Color2 = new TColorShape(Panel_Colors);
     Shape_Color2->setObjectName(QStringLiteral("Shape_Color2"));
     Shape_Color2->setGeometry(1, 35, 70, 34);
-    Shape_Color1->OnDblClick = [this](TColorShape*) { Shape_Color1DblClick(); };
-    Shape_Color2->OnDblClick = [this](TColorShape*) { Shape_Color2DblClick(); };
-    for (TColorShape* shape : {Shape_Color1, Shape_Color2}) {
-        shape->OnDragOver = [this](TColorShape* s, QObject* source) {
-            return Shape_ColorDragOver(s, source);
-        };
-        shape->OnDragDrop = [this](TColorShape* s, QObject* source) { Shape_ColorDragDrop(s, source); };
-    }
+    connect(Shape_Color1, &TColorShape::DoubleClicked, this, &TSelectColorPage::Shape_Color1DblClick);
+    connect(Shape_Color2, &TColorShape::DoubleClicked, this, &TSelectColorPage::Shape_Color2DblClick);
+    for (TColorShape* shape : {Shape_Color1, Shape_Color2})
+        connect(shape, &TColorShape::Dropped, this,
+                [this, shape](QObject* source) { Shape_ColorDragDrop(shape, source); });
 
     Button_Drag = new TMyButton(this);
     Button_Drag->setObjectName(QStringLiteral("Button_Drag"));

@@ -8,6 +8,7 @@
 #include "color/color_parser.h"
 #include "color/color_value.h"
 #include "color/contrast.h"
+#include "app/pipette.h"
 #include "imaging/bitmap32.h"
 
 #include <QWidget>
@@ -28,13 +29,12 @@ class TColorShape;
 class TLayeredImage;
 class TMyButton;
 class TMyIniFile;
-class TPipette;
 class TScreenCursors;
 
 // Why typed text is no color, in the interface's language.
 QString CssErrorHint(TCssError error);
 
-class TSelectColorPage : public QWidget {
+class TSelectColorPage : public QWidget, private TPipetteHost {
     Q_OBJECT
 public:
     TSelectColorPage(const TScreenCursors& cursors, QWidget* parent = nullptr);
@@ -118,6 +118,9 @@ protected:
 
 private:
     class TModel;
+    // TPipetteHost
+    QString PickedColorText() const override;
+    QString DescribePage() const override;
     // The model as its base class, for the parts of the page in other files.
     TColorPageModel& Model() const;
     void CreateControls();

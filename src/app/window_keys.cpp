@@ -89,98 +89,96 @@ TVirtualKey VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers, quint32
     return 0;
 }
 
-TKeyDecision DecideKeyDown(TVirtualKey key, Qt::KeyboardModifiers shift, const TWindowKeyState& state)
+namespace {
+
+// Escape ends the first thing going on that it can end; with nothing going on it hides the window.
+TKeyDecision DecideEscape(const TWindowKeyState& state)
 {
-    const bool ctrl = shift & Qt::ControlModifier;
-    const bool alt = shift & Qt::AltModifier;
-    TKeyDecision d;
-    if (key == VK_ESCAPE) {
-        if (state.Picking)
-            d = {TKeyCommand::CancelPick, true};
-        else if (state.FocusHasOwnKeys)
-            d = {TKeyCommand::FieldKey, true};
-        else if (state.DrawingSelection)
-            d = {TKeyCommand::CancelSelection, false};
-        else if (!state.OtherDrag)
-            d = {TKeyCommand::HideWindow, false};
-        return d;
-    }
-    if (key == VK_TAB && ctrl) {
-        // Consumed, so focus does not also move to the next control.
-        d = {(shift & Qt::ShiftModifier) ? TKeyCommand::PreviousTab : TKeyCommand::NextTab, true};
-        return d;
-    }
-    if (!state.EditPage)
-        return d;
+    if (state.Picking)
+        return {TKeyCommand::CancelPick, true};
+    if (state.FocusHasOwnKeys)
+        return {TKeyCommand::FieldKey, true};
+    if (state.DrawingSelection)
+        return {TKeyCommand::CancelSelection, false};
+    if (!state.OtherDrag)
+        return {TKeyCommand::HideWindow, false};
+    return {};
+}
+
+// Ctrl and a letter: the editor's commands (Ctrl+Shift+Z redoes too).
+TKeyCommand CtrlLetterCommand(TVirtualKey key, bool shifted)
+{
+    struct TCtrlKey {
+        char Letter;
+        TKeyCommand Command;
+    };
+    static constexpr TCtrlKey keys[] = {
+        {'A', TKeyCommand::SelectAll}, {'C', TKeyCommand::Copy}, {'O', TKeyCommand::Open},
+        {'S', TKeyCommand::Save},      {'V', TKeyCommand::Paste}, {'Y', TKeyCommand::Redo},
+        {'Z', TKeyCommand::Undo},
+    };
+    for (const TCtrlKey& k : keys)
+        if (key == VK_KEY_A + TVirtualKey(k.Letter - 'A'))
+            return k.Letter == 'Z' && shifted ? TKeyCommand::Redo : k.Command;
+    return TKeyCommand::None;
+}
+
+// The view's keys: Ctrl alone for the hand, the arrows scroll by 16 view pixels, the zoom keys
+// (typed characters and the keypad's alike).
+TKeyDecision ViewKey(TVirtualKey key, bool ctrl, bool alt)
+{
     switch (key) {
     case VK_CONTROL:
-        d.Command = TKeyCommand::PanMode;
-        break;
+        return {TKeyCommand::PanMode};
     case VkLeft:
-        d = {TKeyCommand::Scroll, false, -16, 0};
-        break;
+        return {TKeyCommand::Scroll, false, -16, 0};
     case VkUp:
-        d = {TKeyCommand::Scroll, false, 0, -16};
-        break;
+        return {TKeyCommand::Scroll, false, 0, -16};
     case VkRight:
-        d = {TKeyCommand::Scroll, false, 16, 0};
-        break;
+        return {TKeyCommand::Scroll, false, 16, 0};
     case VkDown:
-        d = {TKeyCommand::Scroll, false, 0, 16};
-        break;
+        return {TKeyCommand::Scroll, false, 0, 16};
     case VK_KEY_0:
     case VkNumpad0:
         if (ctrl)
-            d.Command = alt ? TKeyCommand::ActualSize : TKeyCommand::BestFit;
-        break;
+            return {alt ? TKeyCommand::ActualSize : TKeyCommand::BestFit};
+        return {};
     case VK_KEY_0 + 8:
     case VkMultiply:
-        d.Command = TKeyCommand::BestFit;
-        break;
+        return {TKeyCommand::BestFit};
     case VkAdd:
     case VkOemPlus:
-        d.Command = TKeyCommand::ZoomIn;
-        break;
+        return {TKeyCommand::ZoomIn};
     case VkSubtract:
     case VkOemMinus:
-        d.Command = TKeyCommand::ZoomOut;
-        break;
+        return {TKeyCommand::ZoomOut};
     case VkDivide:
     case VkOem2:
-        d.Command = TKeyCommand::ActualSize;
-        break;
-    case VK_KEY_A + ('A' - 'A'):
-        if (ctrl)
-            d.Command = TKeyCommand::SelectAll;
-        break;
-    case VK_KEY_A + ('C' - 'A'):
-        if (ctrl)
-            d.Command = TKeyCommand::Copy;
-        break;
-    case VK_KEY_A + ('O' - 'A'):
-        if (ctrl)
-            d.Command = TKeyCommand::Open;
-        break;
-    case VK_KEY_A + ('S' - 'A'):
-        if (ctrl)
-            d.Command = TKeyCommand::Save;
-        break;
-    case VK_KEY_A + ('V' - 'A'):
-        if (ctrl)
-            d.Command = TKeyCommand::Paste;
-        break;
-    case VK_KEY_A + ('Y' - 'A'):
-        if (ctrl)
-            d.Command = TKeyCommand::Redo;
-        break;
-    case VK_KEY_A + ('Z' - 'A'):
-        if (ctrl)
-            d.Command = (shift & Qt::ShiftModifier) ? TKeyCommand::Redo : TKeyCommand::Undo;
-        break;
+        return {TKeyCommand::ActualSize};
     default:
-        break;
+        return {};
     }
-    return d;
+}
+
+}  // namespace
+
+TKeyDecision DecideKeyDown(TVirtualKey key, Qt::KeyboardModifiers shift, const TWindowKeyState& state)
+{
+    const bool ctrl = shift & Qt::ControlModifier;
+    const bool shifted = shift & Qt::ShiftModifier;
+    if (key == VK_ESCAPE)
+        return DecideEscape(state);
+    if (key == VK_TAB && ctrl) {
+        // Consumed, so focus does not also move to the next control.
+        return {shifted ? TKeyCommand::PreviousTab : TKeyCommand::NextTab, true};
+    }
+    if (!state.EditPage)
+        return {};
+    if (ctrl) {
+        if (const TKeyCommand command = CtrlLetterCommand(key, shifted); command != TKeyCommand::None)
+            return {command};
+    }
+    return ViewKey(key, ctrl, shift & Qt::AltModifier);
 }
 
 }  // namespace huebench

@@ -2,15 +2,11 @@
 #include "cli/commands.h"
 #include "cli/convert_marks.h"
 #include "codecs/image_file.h"
+#include "color/color_parser.h"
 #include "imaging/ascii_text.h"
 #include "imaging/bitmap32.h"
 #include "imaging/edit_operations.h"
 #include "imaging/file_io.h"
-
-#if __has_include("color/color_parser.h")
-#include "color/color_parser.h"
-#define HUEBENCH_HAS_COLOR_PARSER 1
-#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -98,21 +94,11 @@ void SaveImage(const std::string& path, const TImage& image, const TSaveSettings
 // Color text in any notation the color box reads; the background is always opaque.
 bool ParseBackground(const std::string& text, TColor32& out)
 {
-#if HUEBENCH_HAS_COLOR_PARSER
     TColorPageModel page;
     if (!ParseColorText(page, text, false))
         return false;
     out = ToColor32(page.CurrentColor()) | 0xFF000000u;
     return true;
-#else
-    // Without the color text parser only #RRGGBB is understood.
-    unsigned r, g, b;
-    char end;
-    if (text.size() != 7 || std::sscanf(text.c_str(), "#%2x%2x%2x%c", &r, &g, &b, &end) != 3)
-        return false;
-    out = MakeColor32(std::uint8_t(r), std::uint8_t(g), std::uint8_t(b));
-    return true;
-#endif
 }
 
 // --- Arguments --------------------------------------------------------------------------------

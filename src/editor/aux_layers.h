@@ -63,8 +63,6 @@ public:
     bool HitTest(const QPointF& p, const TLayerContext& ctx) const override;
     std::optional<QCursor> MouseMove(const QPointF& p, const TLayerContext& ctx) override;
     void Paint(TBitmap32& buffer, const TLayerContext& ctx) const override;
-    // A press on the layer starts nothing of its own: the view re-anchors the selection instead.
-    void MouseDown() {}
     // Forgets the edge or corner the pointer was last over.
     void CancelDrag() { hover_ = Qt::ArrowCursor; }
 

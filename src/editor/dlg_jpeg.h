@@ -22,14 +22,6 @@ public:
     bool Progressive() const;
     void SetProgressive(bool progressive);
 
-    QLabel* Label_BestCompression = nullptr;
-    QLabel* Label_BestQuality = nullptr;
-    QSlider* TrackBar_Quality = nullptr;
-    QLineEdit* Edit_Quality = nullptr;
-    QCheckBox* CheckBox_ProgressiveEncoding = nullptr;
-    QPushButton* Button_OK = nullptr;
-    QPushButton* Button_Cancel = nullptr;
-
     // ---- handlers ----
     void TrackBar_QualityChange();
     void Edit_QualityChange();
@@ -43,6 +35,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* Label_BestCompression = nullptr;
+    QLabel* Label_BestQuality = nullptr;
+    QSlider* TrackBar_Quality = nullptr;
+    QLineEdit* Edit_Quality = nullptr;
+    QCheckBox* CheckBox_ProgressiveEncoding = nullptr;
+    QPushButton* Button_OK = nullptr;
+    QPushButton* Button_Cancel = nullptr;
+
     void FormCreate();
 };
 

@@ -147,8 +147,8 @@ void TForm_Resize::ShowSizeValues()
         Edit_Width->setText(QStringLiteral("100"));
         Edit_Height->setText(QStringLiteral("100"));
     } else {
-        Edit_Width->setText(QString::number(NewWidth));
-        Edit_Height->setText(QString::number(NewHeight));
+        Edit_Width->setText(QString::number(NewWidth_));
+        Edit_Height->setText(QString::number(NewHeight_));
     }
 }
 
@@ -194,12 +194,12 @@ void TForm_Resize::FollowOtherSide(QLineEdit* typed, QLineEdit* other, int side,
 
 void TForm_Resize::Edit_WidthChange()
 {
-    FollowOtherSide(Edit_Width, Edit_Height, NewWidth, NewHeight);
+    FollowOtherSide(Edit_Width, Edit_Height, NewWidth_, NewHeight_);
 }
 
 void TForm_Resize::Edit_HeightChange()
 {
-    FollowOtherSide(Edit_Height, Edit_Width, NewHeight, NewWidth);
+    FollowOtherSide(Edit_Height, Edit_Width, NewHeight_, NewWidth_);
 }
 
 bool TForm_Resize::Edit_WidthKeyDown(QLineEdit* box, int key)
@@ -274,7 +274,7 @@ bool TForm_Resize::FormCloseQuery()
 {
     const TResizeRequest r =
         EvaluateResizeRequest(Edit_Width->text().toStdString(), Edit_Height->text().toStdString(), Unit(),
-                              NewWidth, NewHeight, DecimalSeparator());
+                              NewWidth_, NewHeight_, DecimalSeparator());
     if (r.BadField != TResizeRequest::TField::None) {
         QLineEdit* box = r.BadField == TResizeRequest::TField::Width ? Edit_Width : Edit_Height;
         ShowRefusal(RefusalMessage(r));
@@ -282,8 +282,8 @@ bool TForm_Resize::FormCloseQuery()
         box->selectAll();
         return false;
     }
-    NewWidth = r.Width;
-    NewHeight = r.Height;
+    NewWidth_ = r.Width;
+    NewHeight_ = r.Height;
     return true;
 }
 

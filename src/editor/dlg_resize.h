@@ -20,24 +20,20 @@ class TForm_Resize : public QDialog {
 public:
     explicit TForm_Resize(TMyIniFile& store, QWidget* parent = nullptr);
 
-    // The image's size before the dialog is shown (the base for percentages and proportions);
-    // after OK, the new size.
-    int NewWidth = 0;
-    int NewHeight = 0;
+    // The image's size, set before the dialog is shown (the base for percentages and proportions).
+    void SetImageSize(int width, int height)
+    {
+        NewWidth_ = width;
+        NewHeight_ = height;
+    }
+    // After OK, the new size.
+    int NewWidth() const { return NewWidth_; }
+    int NewHeight() const { return NewHeight_; }
 
     // The kernel of the chosen entry.
     const TKernelInfo* Resampler() const;
     TResizeUnit Unit() const;
     char DecimalSeparator() const;
-
-    QLineEdit* Edit_Width = nullptr;
-    QLineEdit* Edit_Height = nullptr;
-    QComboBox* ComboBox_WidthUnits = nullptr;
-    QComboBox* ComboBox_HeightUnits = nullptr;
-    QCheckBox* CheckBox_ConstraintProportions = nullptr;
-    QComboBox* ComboBox_Resampler = nullptr;
-    QPushButton* Button_OK = nullptr;
-    QPushButton* Button_Cancel = nullptr;
 
     // ---- handlers ----
     void FormShow();
@@ -66,12 +62,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLineEdit* Edit_Width = nullptr;
+    QLineEdit* Edit_Height = nullptr;
+    QComboBox* ComboBox_WidthUnits = nullptr;
+    QComboBox* ComboBox_HeightUnits = nullptr;
+    QCheckBox* CheckBox_ConstraintProportions = nullptr;
+    QComboBox* ComboBox_Resampler = nullptr;
+    QPushButton* Button_OK = nullptr;
+    QPushButton* Button_Cancel = nullptr;
+
     void FormCreate();
     void FollowOtherSide(QLineEdit* typed, QLineEdit* other, int side, int otherSide);
 
     void ShowRefusal(const QString& message);
 
     TMyIniFile& store_;
+    int NewWidth_ = 0;
+    int NewHeight_ = 0;
     QString lastRefusal_;
     QLabel* Label_Width = nullptr;
     QLabel* Label_Height = nullptr;

@@ -20,12 +20,6 @@ public:
     // The checked option as a trim mode.
     TTrimMode TrimMode() const;
 
-    QRadioButton* RadioButton_Transparent = nullptr;
-    QRadioButton* RadioButton_TopLeft = nullptr;
-    QRadioButton* RadioButton_BottomRight = nullptr;
-    QPushButton* Button_OK = nullptr;
-    QPushButton* Button_Cancel = nullptr;
-
     void RadioButtonDblClick();
     void done(int result) override;
 
@@ -33,6 +27,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QRadioButton* RadioButton_Transparent = nullptr;
+    QRadioButton* RadioButton_TopLeft = nullptr;
+    QRadioButton* RadioButton_BottomRight = nullptr;
+    QPushButton* Button_OK = nullptr;
+    QPushButton* Button_Cancel = nullptr;
+
     void FormCreate();
     void FormClose(int result);
 

@@ -54,12 +54,12 @@ QString FirstSuffix(const QString& filter)
     return filter.mid(start, end - start);
 }
 
-int RunDialog(const std::function<int(QFileDialog&)>& exec, QFileDialog& dialog)
-{
-    return exec ? exec(dialog) : dialog.exec();
-}
-
 }  // namespace
+
+int TImageCommands::RunDialog(QDialog& dialog)
+{
+    return DialogExec ? DialogExec(dialog) : dialog.exec();
+}
 
 TImageCommands::TImageCommands(TImageEditor& editor, TImageCommandsHost& host, QObject* parent)
     : QObject(parent), editor_(editor), document_(editor.Document()), host_(host)
@@ -214,7 +214,7 @@ void TImageCommands::OpenImage()
             if (!openFolder_.isEmpty())
                 dialog.setDirectory(openFolder_);
             dialog.selectFile(QString());
-            if (RunDialog(FileDialogExec, dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
                 return std::nullopt;
             openFolder_ = dialog.directory().absolutePath();
             chosen = dialog.selectedFiles().constFirst();
@@ -322,7 +322,7 @@ void TImageCommands::SaveImageAs()
     if (!saveFolder_.isEmpty())
         dialog.setDirectory(saveFolder_);
     dialog.selectFile(QString::fromStdString(preset.FileName));
-    if (RunDialog(FileDialogExec, dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (RunDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     saveFolder_ = dialog.directory().absolutePath();
 
@@ -351,7 +351,7 @@ void TImageCommands::SaveImageAs()
         TForm_JpegOptions options(host_.DialogParent());
         options.SetQuality(jpegQuality_);
         options.SetProgressive(jpegProgressive_);
-        if ((JpegDialogExec ? JpegDialogExec(options) : options.exec()) != QDialog::Accepted)
+        if (RunDialog(options) != QDialog::Accepted)
             return;
         jpegQuality_ = options.Quality();
         jpegProgressive_ = options.Progressive();
@@ -363,7 +363,7 @@ void TImageCommands::SaveImageAs()
         TForm_QualityOptions dialog(webp ? TQualityFormat::Webp : TQualityFormat::Avif, host_.DialogParent());
         dialog.SetQuality(webp ? webpQuality_ : avifQuality_);
         dialog.SetLossless(webp && webpLossless_);
-        if (dialog.exec() != QDialog::Accepted)
+        if (RunDialog(dialog) != QDialog::Accepted)
             return;
         if (webp) {
             webpQuality_ = dialog.Quality();
@@ -435,7 +435,7 @@ void TImageCommands::CropOrTrim()
         return;
     }
     TForm_Trim dialog(*store_, host_.DialogParent());
-    if ((TrimDialogExec ? TrimDialogExec(dialog) : dialog.exec()) != QDialog::Accepted)
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
     Edit(TEditOperation::TrimBy(dialog.TrimMode()));  // the selection stays as it is
 }
@@ -445,12 +445,11 @@ void TImageCommands::ResizeImage()
     if (!CommandEnabled(TImageCommand::Resize))
         return;
     TForm_Resize dialog(*store_, host_.DialogParent());
-    dialog.NewWidth = document_.Width();
-    dialog.NewHeight = document_.Height();
-    if ((ResizeDialogExec ? ResizeDialogExec(dialog) : dialog.exec()) != QDialog::Accepted)
+    dialog.SetImageSize(document_.Width(), document_.Height());
+    if (RunDialog(dialog) != QDialog::Accepted)
         return;
     // The selection keeps its image coordinates.
-    Edit(TEditOperation::Resize(dialog.NewWidth, dialog.NewHeight, dialog.Resampler()));
+    Edit(TEditOperation::Resize(dialog.NewWidth(), dialog.NewHeight(), dialog.Resampler()));
 }
 
 void TImageCommands::RotateImage()

@@ -16,13 +16,10 @@
 #include <functional>
 
 class QAction;
-class QFileDialog;
+class QDialog;
 
 namespace huebench {
 
-class TForm_JpegOptions;
-class TForm_Resize;
-class TForm_Trim;
 class TImageView;
 class TMyIniFile;
 
@@ -95,6 +92,10 @@ public:
     // Loads a file into the editor as a new image (after the unsaved-changes question); false,
     // with the error shown, leaves the image as it was.
     bool LoadImageFile(const QString& fileName);
+    // Reads a file as an image, in a worker thread with the window painting (the hourglass and a
+    // progress dialog once it runs long); the error is shown when it cannot be read, nothing when
+    // the reading was cancelled.
+    std::optional<TNewImage> ReadImageFile(const QString& fileName);
     void SaveImageAs();
     void CropOrTrim();
     void ResizeImage();
@@ -105,12 +106,10 @@ public:
     void Undo();
     void Redo();
 
-    // Tests answer the modal dialogs here (the dialog is set up, not yet shown); the default runs
-    // them. The return value is the dialog's result.
-    std::function<int(QFileDialog&)> FileDialogExec;
-    std::function<int(TForm_JpegOptions&)> JpegDialogExec;
-    std::function<int(TForm_Resize&)> ResizeDialogExec;
-    std::function<int(TForm_Trim&)> TrimDialogExec;
+    // Tests answer the modal dialogs here (the dialog is set up, not yet shown; its type tells
+    // which it is); unset, they run. The return value is the dialog's result. A function and not
+    // a signal: the answer has to come back.
+    std::function<int(QDialog&)> DialogExec;
 
 signals:
     // Undo or redo became possible or impossible.
@@ -118,10 +117,9 @@ signals:
 
 private:
     void CreateActions();
+    int RunDialog(QDialog& dialog);
     // Runs one editing operation with undo; true when it changed the image.
     bool Edit(const TEditOperation& op);
-    // Reads a file as the new image; the error shown when it cannot be read.
-    std::optional<TNewImage> ReadImageFile(const QString& fileName);
     void ShowError(const QString& message);
     // Waits for the loader's job while the window keeps painting; a job that runs long gets the
     // hourglass and a window-modal progress dialog whose Cancel (or Escape) stops it.

@@ -21,6 +21,7 @@ enum TDocumentChange : unsigned {
 
 class TImageDocument {
 public:
+    // A plain function and not a signal: the document is pure C++, shared with code without Qt.
     using TListener = std::function<void(unsigned changes)>;
 
     // Listeners are called after every change that alters something, in the order they were

@@ -70,10 +70,7 @@ TClipboardMonitor::TClipboardMonitor(QClipboard* clipboard, QObject* parent) : Q
 {
     if (!clipboard)
         clipboard = QGuiApplication::clipboard();
-    connect(clipboard, &QClipboard::dataChanged, this, [this] {
-        if (OnChange)
-            OnChange();
-    });
+    connect(clipboard, &QClipboard::dataChanged, this, &TClipboardMonitor::Changed);
 }
 
 QMimeData* MakeClipboardImage(const TBitmap32& image, bool hasAlpha)

@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <optional>
 
 class QClipboard;
@@ -18,8 +17,10 @@ class TClipboardMonitor : public QObject {
 public:
     // Follows clipboard (the application's clipboard when null) until destroyed.
     explicit TClipboardMonitor(QClipboard* clipboard = nullptr, QObject* parent = nullptr);
-    // Called after every change of the clipboard's content; may be empty.
-    std::function<void()> OnChange;
+
+signals:
+    // After every change of the clipboard's content.
+    void Changed();
 };
 
 // What a copy puts on the clipboard: the standard (opaque) image always; when the image has

@@ -23,6 +23,18 @@ bool Pressed(const TMyButton* b)
     return HasState(b->State(), TMyButtonState::bsDown);
 }
 
+// Keeps the messages the page shows.
+struct TMessageLog : TConvertImagePageHost {
+    QStringList Messages;
+    QMessageBox::StandardButton ShowMessageDialog(const QString& text, QMessageBox::Icon,
+                                                  QMessageBox::StandardButtons) override
+    {
+        Messages << text;
+        return QMessageBox::Ok;
+    }
+    TColor32 EditedColor() const override { return 0xFFFFFFFFu; }
+};
+
 }  // namespace
 
 class ConvertImageTest : public QObject {
@@ -32,7 +44,8 @@ class ConvertImageTest : public QObject {
     std::unique_ptr<TMyIniFile> store;
     std::unique_ptr<TSettingsModel> model;
     std::unique_ptr<TConvertImagePage> page;
-    QStringList errors;
+    TMessageLog log;
+    QStringList& errors = log.Messages;
 
     TMyButton* Button(const char* name) { return Child<TMyButton>(page.get(), name); }
 
@@ -46,10 +59,7 @@ class ConvertImageTest : public QObject {
         model->Set(settings::BestFitNewImages, bestFit);
         page = std::make_unique<TConvertImagePage>();
         page->LoadSettings(*model);
-        page->OnShowMessageDialog = [this](const QString& text, QMessageBox::Icon, QMessageBox::StandardButtons) {
-            errors << text;
-            return QMessageBox::Ok;
-        };
+        page->SetHost(&log);
         page->resize(600, 400);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
@@ -196,7 +206,7 @@ private slots:
     {
         Make(true);
         const QString png = QStringLiteral(HUEBENCH_TEST_DATA "/codecs/pal8-trns.png");
-        QVERIFY(page->LoadImageFile(png));
+        QVERIFY(page->Commands()->LoadImageFile(png));
         QCOMPARE(page->Document().Width(), 4);
         QVERIFY(page->Document().ImageHasAlpha());
         QVERIFY(!page->Document().ImageModified());
@@ -205,13 +215,13 @@ private slots:
         QVERIFY(errors.isEmpty());
 
         const TBitmap32 before = page->Document().Bitmap();
-        QVERIFY(!page->LoadImageFile(QStringLiteral(HUEBENCH_TEST_DATA "/codecs/garbage.bin")));
+        QVERIFY(!page->Commands()->LoadImageFile(QStringLiteral(HUEBENCH_TEST_DATA "/codecs/garbage.bin")));
         QCOMPARE(errors, QStringList{QStringLiteral("Cannot open image.")});
         QVERIFY(page->Document().Bitmap() == before);
         QCOMPARE(QString::fromStdString(page->Document().ImageFileName()), png);
         QVERIFY(!QApplication::overrideCursor());  // the hourglass is gone again
 
-        QVERIFY(!page->LoadImageFile(dir->filePath(QStringLiteral("missing.png"))));
+        QVERIFY(!page->Commands()->LoadImageFile(dir->filePath(QStringLiteral("missing.png"))));
         QCOMPARE(errors.size(), 2);
         QVERIFY(!QApplication::overrideCursor());
     }

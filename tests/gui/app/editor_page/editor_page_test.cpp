@@ -64,7 +64,7 @@ private slots:
         QVERIFY(Child<TMyButton>(page, "Button_Open")->isEnabled());
         QVERIFY(!Child<TMyButton>(page, "Button_Rotate")->isEnabled());
         form.TabStrip()->SetActiveTabIndex(1);
-        QVERIFY(page->LoadImageFile(dir->filePath(QStringLiteral("a.png"))));
+        QVERIFY(page->Commands()->LoadImageFile(dir->filePath(QStringLiteral("a.png"))));
         for (const char* name : {"Button_Save", "Button_Crop", "Button_Resize", "Button_Rotate",
                                  "Button_FlipHorz", "Button_FlipVert", "Button_Close"})
             QVERIFY2(Child<TMyButton>(page, name)->isEnabled(), name);

@@ -35,7 +35,7 @@ class TKeysTest : public QObject {
     {
         form = std::make_unique<TForm_Main>(platform);
         TConvertImagePage* page = form->ConvertImagePage();
-        page->Commands()->FileDialogExec = [](QFileDialog&) { return int(QDialog::Rejected); };
+        page->Commands()->DialogExec = [](QDialog&) { return int(QDialog::Rejected); };
         for (QAction* action : page->Commands()->findChildren<QAction*>())
             connect(action, &QAction::triggered, form.get(),
                     [this, action] { calls << action->objectName().mid(7); });  // after "Action_"
@@ -287,7 +287,7 @@ private slots:
         QTest::keyClick(form.get(), Qt::Key_A, Qt::ControlModifier);
         QVERIFY(!page->Document().HasSelection());  // nothing to see without an image
 
-        QVERIFY(page->LoadImageFile(QStringLiteral(HUEBENCH_TEST_DATA "/codecs/rgb24.png")));
+        QVERIFY(page->Commands()->LoadImageFile(QStringLiteral(HUEBENCH_TEST_DATA "/codecs/rgb24.png")));
         const float fitted = view->Scale();
         QTest::keyClick(form.get(), Qt::Key_Slash);
         QCOMPARE(view->Scale(), 1.0f);

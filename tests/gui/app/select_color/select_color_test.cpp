@@ -7,6 +7,7 @@
 #include "controls/magnifier.h"
 #include "controls/my_button.h"
 #include "controls/my_tabs.h"
+#include "editor/image_view.h"
 #include "support/fake_platform.h"
 #include "support/find_child.h"
 
@@ -796,7 +797,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(f.get()));
         QVERIFY(f->ConvertImagePage()->Editor().NewImage(TDiscardReason::NewImage,
                                                          TNewImage{TBitmap32(900, 600), false, {}, false}));
-        QWidget* view = f->ConvertImagePage()->ImageView();
+        QWidget* view = f->ConvertImagePage()->View();
         QTest::mousePress(Button(*f, "Button_Drag"), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
         f->TabStrip()->SetActiveTabIndex(1);  // as the delayed switch would
         QCOMPARE(f->Notebook()->currentWidget(), f->ConvertImagePage());

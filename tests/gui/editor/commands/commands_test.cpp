@@ -7,6 +7,8 @@
 #include "editor/image_commands.h"
 #include "settings/my_ini.h"
 #include "settings/settings_keys.h"
+#include "support/dialog_answers.h"
+#include "support/find_child.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -69,6 +71,7 @@ private:
     std::unique_ptr<TFakeHost> host_;
     int presented_ = 0, closed_ = 0;
     std::unique_ptr<TImageCommands> cmd_;
+    TDialogAnswers answers_;
 
     QString Path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
 
@@ -80,7 +83,7 @@ private:
     // The file dialog answered with a name (and a filter index, 1-based; 0 keeps the preset).
     void AnswerFileDialog(const QString& file, int filterIndex = 0, QStringList* shown = nullptr)
     {
-        cmd_->FileDialogExec = [=](QFileDialog& d) {
+        answers_.File = [=](QFileDialog& d) {
             if (shown)
                 *shown = {d.windowTitle(), d.selectedNameFilter(), d.directory().absolutePath(),
                           d.selectedFiles().value(0)};
@@ -112,6 +115,8 @@ private slots:
         connect(editor_.get(), &TImageEditor::ImageReplaced, this, [this] { ++presented_; });
         connect(editor_.get(), &TImageEditor::ImageClosed, this, [this] { ++closed_; });
         cmd_ = std::make_unique<TImageCommands>(*editor_, *host_);
+        answers_ = {};
+        cmd_->DialogExec = std::ref(answers_);
         cmd_->LoadSettings(*store_);
         WriteFixture("a.png", Numbered(5, 3), false);
         WriteFixture("alpha.png", Numbered(4, 4, true), true);
@@ -290,7 +295,7 @@ private slots:
         Open("alpha.png");
         QVERIFY(doc_->ImageHasAlpha());
         int jpegShown = 0;
-        cmd_->JpegDialogExec = [&](TForm_JpegOptions& d) {
+        answers_.Jpeg = [&](TForm_JpegOptions& d) {
             ++jpegShown;
             [&] { QCOMPARE(d.Quality(), 90); }();  // from the settings, not the form's 80
             d.SetQuality(35);
@@ -325,7 +330,7 @@ private slots:
         QCOMPARE(ReadSetting(*store_, settings::JpegProgressive), 1);
 
         // Cancelled options write nothing.
-        cmd_->JpegDialogExec = [](TForm_JpegOptions&) { return int(QDialog::Rejected); };
+        answers_.Jpeg = [](TForm_JpegOptions&) { return int(QDialog::Rejected); };
         AnswerFileDialog(Path("y.jpg"), 2);
         cmd_->SaveImageAs();
         QVERIFY(!QFile::exists(Path("y.jpg")));
@@ -336,14 +341,14 @@ private slots:
         Open("alpha.png");
         const TBitmap32 original = doc_->Bitmap();
 
-        cmd_->ResizeDialogExec = [](TForm_Resize& d) {
+        answers_.Resize = [](TForm_Resize& d) {
             d.show();
-            d.Edit_Width->setText(QStringLiteral("2"));  // the lock makes it 2 x 2
+            Child<QLineEdit>(&d, "Edit_Width")->setText(QStringLiteral("2"));  // the lock makes it 2 x 2
             d.accept();
             return d.result();
         };
-        cmd_->TrimDialogExec = [](TForm_Trim& d) {
-            d.RadioButton_TopLeft->setChecked(true);
+        answers_.Trim = [](TForm_Trim& d) {
+            Child<QRadioButton>(&d, "RadioButton_TopLeft")->setChecked(true);
             d.accept();
             return d.result();
         };
@@ -389,7 +394,7 @@ private slots:
         editor_->Document().SetSelection({1, 1, 3, 3});
         editor_->Document().SetSelectionVisible(true);
         bool trimAsked = false;
-        cmd_->TrimDialogExec = [&](TForm_Trim&) {
+        answers_.Trim = [&](TForm_Trim&) {
             trimAsked = true;
             return int(QDialog::Accepted);
         };
@@ -403,9 +408,9 @@ private slots:
         // An image of one color is background only: trimming it changes nothing.
         WriteFixture("flat.png", TBitmap32(3, 2, 0xFF336699u), false);
         Open("flat.png");
-        cmd_->TrimDialogExec = [&](TForm_Trim& d) {
+        answers_.Trim = [&](TForm_Trim& d) {
             trimAsked = true;
-            d.RadioButton_BottomRight->setChecked(true);
+            Child<QRadioButton>(&d, "RadioButton_BottomRight")->setChecked(true);
             d.accept();
             return d.result();
         };
@@ -416,14 +421,14 @@ private slots:
         QVERIFY(!doc_->ImageModified());
 
         // Resize to the same size does nothing either, and a cancelled dialog nothing at all.
-        cmd_->ResizeDialogExec = [](TForm_Resize& d) {
+        answers_.Resize = [](TForm_Resize& d) {
             d.show();
             d.accept();
             return d.result();
         };
         cmd_->ResizeImage();
         QVERIFY(!doc_->ImageModified());
-        cmd_->ResizeDialogExec = [](TForm_Resize&) { return int(QDialog::Rejected); };
+        answers_.Resize = [](TForm_Resize&) { return int(QDialog::Rejected); };
         cmd_->ResizeImage();
         QVERIFY(!doc_->ImageModified());
         QVERIFY(!editor_->CanUndo());
@@ -434,10 +439,10 @@ private slots:
         Open("a.png");
         editor_->Document().SetSelection({1, 0, 2, 2});
         editor_->Document().SetSelectionVisible(true);
-        cmd_->ResizeDialogExec = [](TForm_Resize& d) {
+        answers_.Resize = [](TForm_Resize& d) {
             d.show();
-            d.ComboBox_WidthUnits->setCurrentIndex(1);
-            d.Edit_Width->setText(QStringLiteral("10"));
+            Child<QComboBox>(&d, "ComboBox_WidthUnits")->setCurrentIndex(1);
+            Child<QLineEdit>(&d, "Edit_Width")->setText(QStringLiteral("10"));
             d.accept();
             return d.result();
         };

@@ -4,6 +4,7 @@
 #include "editor/dlg_resize.h"
 #include "editor/dlg_trim.h"
 #include "settings/my_ini.h"
+#include "support/find_child.h"
 #include "settings/settings_keys.h"
 
 #include <QCheckBox>
@@ -77,63 +78,61 @@ private slots:
     {
         TForm_Resize dlg(*store_);
         QCOMPARE(dlg.objectName(), QStringLiteral("Form_Resize"));
-        QCOMPARE(dlg.ComboBox_Resampler->count(), 15);
-        QCOMPARE(dlg.ComboBox_Resampler->currentText(), QStringLiteral("Lanczos"));
-        dlg.NewWidth = 640;
-        dlg.NewHeight = 480;
+        QCOMPARE(Child<QComboBox>(&dlg, "ComboBox_Resampler")->count(), 15);
+        QCOMPARE(Child<QComboBox>(&dlg, "ComboBox_Resampler")->currentText(), QStringLiteral("Lanczos"));
+        dlg.SetImageSize(640, 480);
         dlg.show();
-        QCOMPARE(dlg.Edit_Width->text(), QStringLiteral("640"));
-        QCOMPARE(dlg.Edit_Height->text(), QStringLiteral("480"));
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Width")->text(), QStringLiteral("640"));
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Height")->text(), QStringLiteral("480"));
 
-        Retype(dlg.Edit_Width, QStringLiteral("320"));
-        QCOMPARE(dlg.Edit_Height->text(), QStringLiteral("240"));
-        Retype(dlg.Edit_Width, QStringLiteral("641"));
-        QCOMPARE(dlg.Edit_Height->text(), QStringLiteral("481"));
-        Retype(dlg.Edit_Height, QStringLiteral("240"));
-        QCOMPARE(dlg.Edit_Width->text(), QStringLiteral("320"));
+        Retype(Child<QLineEdit>(&dlg, "Edit_Width"), QStringLiteral("320"));
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Height")->text(), QStringLiteral("240"));
+        Retype(Child<QLineEdit>(&dlg, "Edit_Width"), QStringLiteral("641"));
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Height")->text(), QStringLiteral("481"));
+        Retype(Child<QLineEdit>(&dlg, "Edit_Height"), QStringLiteral("240"));
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Width")->text(), QStringLiteral("320"));
 
         // Letters are dropped, and so is "." in pixels.
-        Retype(dlg.Edit_Width, QStringLiteral("1a2.5"));
-        QCOMPARE(dlg.Edit_Width->text(), QStringLiteral("125"));
+        Retype(Child<QLineEdit>(&dlg, "Edit_Width"), QStringLiteral("1a2.5"));
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Width")->text(), QStringLiteral("125"));
 
         // Without the lock the other side stays; checking it again starts from the image's size.
-        dlg.CheckBox_ConstraintProportions->setChecked(false);
-        Retype(dlg.Edit_Width, QStringLiteral("100"));
-        QCOMPARE(dlg.Edit_Height->text(), QStringLiteral("94"));  // 125's partner, 480 x 125 / 640 = 93.75
-        dlg.CheckBox_ConstraintProportions->setChecked(true);
-        QCOMPARE(dlg.Edit_Width->text(), QStringLiteral("640"));
-        QCOMPARE(dlg.Edit_Height->text(), QStringLiteral("480"));
+        Child<QCheckBox>(&dlg, "CheckBox_ConstraintProportions")->setChecked(false);
+        Retype(Child<QLineEdit>(&dlg, "Edit_Width"), QStringLiteral("100"));
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Height")->text(), QStringLiteral("94"));  // 125's partner, 480 x 125 / 640 = 93.75
+        Child<QCheckBox>(&dlg, "CheckBox_ConstraintProportions")->setChecked(true);
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Width")->text(), QStringLiteral("640"));
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Height")->text(), QStringLiteral("480"));
 
         // Percent: both boxes start at 100, follow each other, and both unit boxes switch.
-        dlg.ComboBox_HeightUnits->setCurrentIndex(0);
-        QCOMPARE(dlg.ComboBox_WidthUnits->currentIndex(), 0);
-        QCOMPARE(dlg.Edit_Width->text(), QStringLiteral("100"));
-        Retype(dlg.Edit_Height, QStringLiteral("50"));
-        QCOMPARE(dlg.Edit_Width->text(), QStringLiteral("50"));
+        Child<QComboBox>(&dlg, "ComboBox_HeightUnits")->setCurrentIndex(0);
+        QCOMPARE(Child<QComboBox>(&dlg, "ComboBox_WidthUnits")->currentIndex(), 0);
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Width")->text(), QStringLiteral("100"));
+        Retype(Child<QLineEdit>(&dlg, "Edit_Height"), QStringLiteral("50"));
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Width")->text(), QStringLiteral("50"));
     }
 
     void resizeKeysAndWheelStepToWholeNumbers()
     {
         TForm_Resize dlg(*store_);
-        dlg.NewWidth = 640;
-        dlg.NewHeight = 480;
-        dlg.ComboBox_WidthUnits->setCurrentIndex(0);
+        dlg.SetImageSize(640, 480);
+        Child<QComboBox>(&dlg, "ComboBox_WidthUnits")->setCurrentIndex(0);
         dlg.show();
-        dlg.CheckBox_ConstraintProportions->setChecked(false);
-        Retype(dlg.Edit_Width, QStringLiteral("10,4"));  // "," becomes the separator
-        QCOMPARE(dlg.Edit_Width->text(), QStringLiteral("10.4"));
-        QTest::keyClick(dlg.Edit_Width, Qt::Key_Up);
-        QCOMPARE(dlg.Edit_Width->text(), QStringLiteral("11"));
-        Retype(dlg.Edit_Width, QStringLiteral("10.4"));
-        QTest::keyClick(dlg.Edit_Width, Qt::Key_Down);
-        QCOMPARE(dlg.Edit_Width->text(), QStringLiteral("10"));
-        Retype(dlg.Edit_Width, QStringLiteral("1"));
-        QTest::keyClick(dlg.Edit_Width, Qt::Key_Down);
-        QCOMPARE(dlg.Edit_Width->text(), QStringLiteral("1"));
-        Wheel(dlg.Edit_Height, 120);
-        QCOMPARE(dlg.Edit_Height->text(), QStringLiteral("101"));
-        Wheel(dlg.Edit_Height, -360);  // one step per event, whatever the delta
-        QCOMPARE(dlg.Edit_Height->text(), QStringLiteral("100"));
+        Child<QCheckBox>(&dlg, "CheckBox_ConstraintProportions")->setChecked(false);
+        Retype(Child<QLineEdit>(&dlg, "Edit_Width"), QStringLiteral("10,4"));  // "," becomes the separator
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Width")->text(), QStringLiteral("10.4"));
+        QTest::keyClick(Child<QLineEdit>(&dlg, "Edit_Width"), Qt::Key_Up);
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Width")->text(), QStringLiteral("11"));
+        Retype(Child<QLineEdit>(&dlg, "Edit_Width"), QStringLiteral("10.4"));
+        QTest::keyClick(Child<QLineEdit>(&dlg, "Edit_Width"), Qt::Key_Down);
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Width")->text(), QStringLiteral("10"));
+        Retype(Child<QLineEdit>(&dlg, "Edit_Width"), QStringLiteral("1"));
+        QTest::keyClick(Child<QLineEdit>(&dlg, "Edit_Width"), Qt::Key_Down);
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Width")->text(), QStringLiteral("1"));
+        Wheel(Child<QLineEdit>(&dlg, "Edit_Height"), 120);
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Height")->text(), QStringLiteral("101"));
+        Wheel(Child<QLineEdit>(&dlg, "Edit_Height"), -360);  // one step per event, whatever the delta
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Height")->text(), QStringLiteral("100"));
     }
 
     void resizeOkAcceptsOnlyASizeOfAtLeastOnePixel()
@@ -142,40 +141,39 @@ private slots:
         store_->WriteInteger("Resize", "Units", 0);
         store_->WriteInteger("Resize", "Resampler", 2);
         TForm_Resize dlg(*store_);
-        QCOMPARE(dlg.ComboBox_Resampler->currentText(), QStringLiteral("Box"));
-        dlg.NewWidth = 640;
-        dlg.NewHeight = 480;
+        QCOMPARE(Child<QComboBox>(&dlg, "ComboBox_Resampler")->currentText(), QStringLiteral("Box"));
+        dlg.SetImageSize(640, 480);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        QCOMPARE(dlg.Edit_Width->text(), QStringLiteral("100"));
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Width")->text(), QStringLiteral("100"));
 
         // 0,05 % of 640 is below one pixel: OK is refused and the box has the focus.
-        Retype(dlg.Edit_Width, QStringLiteral("0,05"));
-        dlg.Edit_Height->setFocus();
+        Retype(Child<QLineEdit>(&dlg, "Edit_Width"), QStringLiteral("0,05"));
+        Child<QLineEdit>(&dlg, "Edit_Height")->setFocus();
         QString message;
         AnswerRefusal(&message);
-        QTest::mouseClick(dlg.Button_OK, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(&dlg, "Button_OK"), Qt::LeftButton);
         QCOMPARE(message, QStringLiteral("The new size must be at least 1 pixel wide and 1 pixel high."));
         QVERIFY(dlg.isVisible());
-        QCOMPARE(dlg.focusWidget(), dlg.Edit_Width);
-        QCOMPARE(dlg.NewWidth, 640);
+        QCOMPARE(dlg.focusWidget(), Child<QLineEdit>(&dlg, "Edit_Width"));
+        QCOMPARE(dlg.NewWidth(), 640);
         // Pasted text that is no number is refused the same way.
-        dlg.Edit_Width->setText(QStringLiteral("33,3"));
-        dlg.Edit_Height->setText(QStringLiteral("abc"));
+        Child<QLineEdit>(&dlg, "Edit_Width")->setText(QStringLiteral("33,3"));
+        Child<QLineEdit>(&dlg, "Edit_Height")->setText(QStringLiteral("abc"));
         AnswerRefusal(&message);
-        QTest::mouseClick(dlg.Button_OK, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(&dlg, "Button_OK"), Qt::LeftButton);
         QCOMPARE(message, QStringLiteral("Enter a number."));
         QVERIFY(dlg.isVisible());
-        QCOMPARE(dlg.focusWidget(), dlg.Edit_Height);
+        QCOMPARE(dlg.focusWidget(), Child<QLineEdit>(&dlg, "Edit_Height"));
         QCOMPARE(IniInt(settings::ResizeUnits), 0);
 
-        dlg.Edit_Height->setText(QStringLiteral("33,3"));
-        dlg.ComboBox_Resampler->setCurrentIndex(11);
-        QTest::mouseClick(dlg.Button_OK, Qt::LeftButton);
+        Child<QLineEdit>(&dlg, "Edit_Height")->setText(QStringLiteral("33,3"));
+        Child<QComboBox>(&dlg, "ComboBox_Resampler")->setCurrentIndex(11);
+        QTest::mouseClick(Child<QPushButton>(&dlg, "Button_OK"), Qt::LeftButton);
         QVERIFY(!dlg.isVisible());
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(dlg.NewWidth, 213);
-        QCOMPARE(dlg.NewHeight, 160);
+        QCOMPARE(dlg.NewWidth(), 213);
+        QCOMPARE(dlg.NewHeight(), 160);
         QCOMPARE(dlg.Resampler()->Name, std::string_view("Mitchell"));
         QCOMPARE(IniInt(settings::ResizeResampler), 11);
         QCOMPARE(IniInt(settings::ResizeUnits), 0);
@@ -186,36 +184,34 @@ private slots:
     void resizeSaysWhenTheSizeIsTooLarge()
     {
         TForm_Resize dlg(*store_);
-        dlg.NewWidth = 640;
-        dlg.NewHeight = 480;
-        dlg.ComboBox_WidthUnits->setCurrentIndex(1);
+        dlg.SetImageSize(640, 480);
+        Child<QComboBox>(&dlg, "ComboBox_WidthUnits")->setCurrentIndex(1);
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
-        dlg.CheckBox_ConstraintProportions->setChecked(false);
-        Retype(dlg.Edit_Width, QStringLiteral("40000"));
-        Retype(dlg.Edit_Height, QStringLiteral("30000"));
+        Child<QCheckBox>(&dlg, "CheckBox_ConstraintProportions")->setChecked(false);
+        Retype(Child<QLineEdit>(&dlg, "Edit_Width"), QStringLiteral("40000"));
+        Retype(Child<QLineEdit>(&dlg, "Edit_Height"), QStringLiteral("30000"));
         QString message;
         AnswerRefusal(&message);
-        QTest::mouseClick(dlg.Button_OK, Qt::LeftButton);
+        QTest::mouseClick(Child<QPushButton>(&dlg, "Button_OK"), Qt::LeftButton);
         QVERIFY(message.contains(QLatin1String("40000 x 30000")));
         QVERIFY(message.contains(QLatin1String("268435456")));
         QVERIFY(dlg.isVisible());
-        QCOMPARE(dlg.focusWidget(), dlg.Edit_Height);
-        QCOMPARE(dlg.NewWidth, 640);
+        QCOMPARE(dlg.focusWidget(), Child<QLineEdit>(&dlg, "Edit_Height"));
+        QCOMPARE(dlg.NewWidth(), 640);
         QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("t.ini"))));
     }
 
     void resizeCancelWritesNothing()
     {
         TForm_Resize dlg(*store_);
-        dlg.NewWidth = 64;
-        dlg.NewHeight = 48;
+        dlg.SetImageSize(64, 48);
         dlg.show();
-        dlg.ComboBox_WidthUnits->setCurrentIndex(0);
-        dlg.CheckBox_ConstraintProportions->setChecked(false);
-        QTest::mouseClick(dlg.Button_Cancel, Qt::LeftButton);
+        Child<QComboBox>(&dlg, "ComboBox_WidthUnits")->setCurrentIndex(0);
+        Child<QCheckBox>(&dlg, "CheckBox_ConstraintProportions")->setChecked(false);
+        QTest::mouseClick(Child<QPushButton>(&dlg, "Button_Cancel"), Qt::LeftButton);
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
-        QCOMPARE(dlg.NewWidth, 64);
+        QCOMPARE(dlg.NewWidth(), 64);
         QCOMPARE(IniInt(settings::ResizeUnits), 1);  // still the default
         QVERIFY(ReadSetting(*store_, settings::ResizeConstraintProportions));
         QVERIFY(!QFile::exists(dir_.filePath(QStringLiteral("t.ini"))));
@@ -227,21 +223,21 @@ private slots:
         {
             TForm_Trim dlg(*store_);
             QCOMPARE(dlg.objectName(), QStringLiteral("Form_Trim"));
-            QVERIFY(dlg.RadioButton_BottomRight->isChecked());
+            QVERIFY(Child<QRadioButton>(&dlg, "RadioButton_BottomRight")->isChecked());
             QCOMPARE(dlg.TrimMode(), TTrimMode::BottomRight);
             dlg.show();
-            QTest::mouseClick(dlg.RadioButton_TopLeft, Qt::LeftButton);
-            QTest::mouseDClick(dlg.RadioButton_TopLeft, Qt::LeftButton);
+            QTest::mouseClick(Child<QRadioButton>(&dlg, "RadioButton_TopLeft"), Qt::LeftButton);
+            QTest::mouseDClick(Child<QRadioButton>(&dlg, "RadioButton_TopLeft"), Qt::LeftButton);
             QCOMPARE(dlg.result(), int(QDialog::Accepted));
             QCOMPARE(dlg.TrimMode(), TTrimMode::TopLeft);
         }
         QCOMPARE(IniInt(settings::TrimColor), 1);
         {
             TForm_Trim dlg(*store_);
-            QVERIFY(dlg.RadioButton_TopLeft->isChecked());
+            QVERIFY(Child<QRadioButton>(&dlg, "RadioButton_TopLeft")->isChecked());
             dlg.show();
-            dlg.RadioButton_Transparent->setChecked(true);
-            QTest::mouseClick(dlg.Button_Cancel, Qt::LeftButton);
+            Child<QRadioButton>(&dlg, "RadioButton_Transparent")->setChecked(true);
+            QTest::mouseClick(Child<QPushButton>(&dlg, "Button_Cancel"), Qt::LeftButton);
         }
         QCOMPARE(IniInt(settings::TrimColor), 1);
     }
@@ -252,35 +248,35 @@ private slots:
         QCOMPARE(dlg.objectName(), QStringLiteral("Form_JpegOptions"));
         QCOMPARE(dlg.Quality(), 80);
         dlg.SetQuality(90);
-        QCOMPARE(dlg.Edit_Quality->text(), QStringLiteral("90"));
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Quality")->text(), QStringLiteral("90"));
         dlg.show();
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
 
-        dlg.TrackBar_Quality->setValue(35);
-        QCOMPARE(dlg.Edit_Quality->text(), QStringLiteral("35"));
+        Child<QSlider>(&dlg, "TrackBar_Quality")->setValue(35);
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Quality")->text(), QStringLiteral("35"));
         // Typing 0 puts the track bar at 1; the box follows when editing is done.
-        dlg.Edit_Quality->setFocus();
-        Retype(dlg.Edit_Quality, QStringLiteral("0"));
+        Child<QLineEdit>(&dlg, "Edit_Quality")->setFocus();
+        Retype(Child<QLineEdit>(&dlg, "Edit_Quality"), QStringLiteral("0"));
         QCOMPARE(dlg.Quality(), 1);
-        QCOMPARE(dlg.Edit_Quality->text(), QStringLiteral("0"));
-        emit dlg.Edit_Quality->editingFinished();
-        QCOMPARE(dlg.Edit_Quality->text(), QStringLiteral("1"));
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Quality")->text(), QStringLiteral("0"));
+        emit Child<QLineEdit>(&dlg, "Edit_Quality")->editingFinished();
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Quality")->text(), QStringLiteral("1"));
         // Only digits get in.
-        Retype(dlg.Edit_Quality, QStringLiteral("7x5-"));
-        QCOMPARE(dlg.Edit_Quality->text(), QStringLiteral("75"));
+        Retype(Child<QLineEdit>(&dlg, "Edit_Quality"), QStringLiteral("7x5-"));
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Quality")->text(), QStringLiteral("75"));
         QCOMPARE(dlg.Quality(), 75);
         // Up and Down, and the wheel over either control, move one step.
-        QTest::keyClick(dlg.Edit_Quality, Qt::Key_Up);
+        QTest::keyClick(Child<QLineEdit>(&dlg, "Edit_Quality"), Qt::Key_Up);
         QCOMPARE(dlg.Quality(), 76);
-        QCOMPARE(dlg.Edit_Quality->text(), QStringLiteral("76"));
-        Wheel(dlg.TrackBar_Quality, -480);
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Quality")->text(), QStringLiteral("76"));
+        Wheel(Child<QSlider>(&dlg, "TrackBar_Quality"), -480);
         QCOMPARE(dlg.Quality(), 75);
-        dlg.TrackBar_Quality->setValue(100);
-        Wheel(dlg.Edit_Quality, 120);
+        Child<QSlider>(&dlg, "TrackBar_Quality")->setValue(100);
+        Wheel(Child<QLineEdit>(&dlg, "Edit_Quality"), 120);
         QCOMPARE(dlg.Quality(), 100);
-        QCOMPARE(dlg.Edit_Quality->selectedText(), QStringLiteral("100"));
+        QCOMPARE(Child<QLineEdit>(&dlg, "Edit_Quality")->selectedText(), QStringLiteral("100"));
 
-        dlg.CheckBox_ProgressiveEncoding->setChecked(true);
+        Child<QCheckBox>(&dlg, "CheckBox_ProgressiveEncoding")->setChecked(true);
         QVERIFY(dlg.Progressive());
     }
 };

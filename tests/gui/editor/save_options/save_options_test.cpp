@@ -5,6 +5,7 @@
 #include "editor/image_commands.h"
 #include "settings/my_ini.h"
 #include "settings/settings_keys.h"
+#include "support/dialog_answers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -56,6 +57,7 @@ private:
     const TImageDocument* doc_ = nullptr;
     std::unique_ptr<TFakeHost> host_;
     std::unique_ptr<TImageCommands> cmd_;
+    TDialogAnswers answers_;
     TBitmap32 image_;
 
     QString Path(const char* name) const { return dir_.filePath(QLatin1String(name)); }
@@ -64,7 +66,7 @@ private:
     // which answer() changes before it is accepted (or rejected when answer returns false).
     TShown Save(const char* name, int filterIndex, const std::function<bool(QDialog&)>& answer)
     {
-        cmd_->FileDialogExec = [=, this](QFileDialog& d) {
+        answers_.File = [=, this](QFileDialog& d) {
             d.selectNameFilter(d.nameFilters().value(filterIndex - 1));
             d.selectFile(Path(name));
             return int(QDialog::Accepted);
@@ -105,6 +107,7 @@ private slots:
         doc_ = &editor_->Document();
         host_ = std::make_unique<TFakeHost>();
         cmd_ = std::make_unique<TImageCommands>(*editor_, *host_);
+        cmd_->DialogExec = std::ref(answers_);
         cmd_->LoadSettings(*store_);
         // Every alpha value, and colours under transparent pixels.
         image_.SetSize(16, 16);
@@ -112,7 +115,7 @@ private slots:
             image_.Bits()[i] =
                 TColor32(i) << 24 | TColor32(i * 7 % 256) << 16 | TColor32(255 - i) << 8 | 0x40;
         QCOMPARE(SaveImageAs(Path("alpha.png").toStdString(), image_, true, {}), TSaveResult::Ok);
-        cmd_->FileDialogExec = [this](QFileDialog& d) {
+        answers_.File = [this](QFileDialog& d) {
             d.selectFile(Path("alpha.png"));
             return int(QDialog::Accepted);
         };
@@ -140,6 +143,7 @@ private slots:
 
         // Remembered, also by a new start; lossless sets the quality aside. Cancel writes nothing.
         cmd_ = std::make_unique<TImageCommands>(*editor_, *host_);
+        cmd_->DialogExec = std::ref(answers_);
         cmd_->LoadSettings(*store_);
         const TShown second = Save("b.webp", 7, [](QDialog&) { return false; });
         QVERIFY(second.LosslessChecked);

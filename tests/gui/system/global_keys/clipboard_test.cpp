@@ -126,7 +126,7 @@ private slots:
     {
         TClipboardMonitor monitor;
         int changes = 0;
-        monitor.OnChange = [&] { ++changes; };
+        QObject::connect(&monitor, &TClipboardMonitor::Changed, [&] { ++changes; });
         QGuiApplication::clipboard()->setText(QStringLiteral("one"));
         QTRY_VERIFY(changes >= 1);
         QVERIFY(!CanPasteImage(QGuiApplication::clipboard()->mimeData()));
