@@ -56,14 +56,12 @@ void TFrozenScreenWindow::paintEvent(QPaintEvent*)
 
 void TFrozenScreenWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (OnMove)
-        OnMove(ToGlobal(event->position()));
+    emit PointerMoved(ToGlobal(event->position()));
 }
 
 void TFrozenScreenWindow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (OnRelease)
-        OnRelease(ToGlobal(event->position()), event->button());
+    emit PointerReleased(ToGlobal(event->position()), event->button());
 }
 
 // ---- the set of windows ----
@@ -93,14 +91,8 @@ void TFrozenScreen::Show()
     TFrozenScreenWindow* focus = nullptr;
     for (QScreen* screen : QGuiApplication::screens()) {
         auto* w = new TFrozenScreenWindow(pixels_, screen->geometry());
-        w->OnMove = [this](const QPointF& g) {
-            if (OnMove)
-                OnMove(g);
-        };
-        w->OnRelease = [this](const QPointF& g, Qt::MouseButton b) {
-            if (OnRelease)
-                OnRelease(g, b);
-        };
+        connect(w, &TFrozenScreenWindow::PointerMoved, this, &TFrozenScreen::PointerMoved);
+        connect(w, &TFrozenScreenWindow::PointerReleased, this, &TFrozenScreen::PointerReleased);
         windows_.emplace_back(w);
         w->setScreen(screen);
         w->setGeometry(screen->geometry());

@@ -8,7 +8,6 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <vector>
 
 namespace huebench {
@@ -20,8 +19,11 @@ public:
     TFrozenScreenWindow(const TImageScreenPixels& pixels, const QRect& area);
 
     const QRect& Area() const { return area_; }
-    std::function<void(const QPointF& global)> OnMove;
-    std::function<void(const QPointF& global, Qt::MouseButton button)> OnRelease;
+
+signals:
+    // The pointer over the window, in global coordinates.
+    void PointerMoved(const QPointF& global);
+    void PointerReleased(const QPointF& global, Qt::MouseButton button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,8 +59,10 @@ public:
     // The window showing a global point (null when none does) and that point in its coordinates.
     TFrozenScreenWindow* WindowAt(const QPointF& global, QPointF* local = nullptr) const;
 
-    std::function<void(const QPointF& global)> OnMove;
-    std::function<void(const QPointF& global, Qt::MouseButton button)> OnRelease;
+signals:
+    // The pointer over any of the windows, in global coordinates.
+    void PointerMoved(const QPointF& global);
+    void PointerReleased(const QPointF& global, Qt::MouseButton button);
 
 private:
     TImageScreenPixels pixels_;

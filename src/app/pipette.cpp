@@ -158,8 +158,8 @@ bool TPipette::BeginFrozenPick(TFrozenScreen* frozen)
     waitingForFrozen_ = false;
     frozen_ = frozen;
     frozenPointer_.reset();
-    frozen->OnMove = [this](const QPointF& g) { FrozenMouseMove(g); };
-    frozen->OnRelease = [this](const QPointF& g, Qt::MouseButton b) { FrozenMouseUp(g, b); };
+    connect(frozen, &TFrozenScreen::PointerMoved, this, &TPipette::FrozenMouseMove);
+    connect(frozen, &TFrozenScreen::PointerReleased, this, &TPipette::FrozenMouseUp);
     frozen->Show();
     return true;
 }
