@@ -20,6 +20,9 @@ void TConvertImagePage::CopyImage()
     if (!commands_->CommandEnabled(TImageCommand::Copy))
         return;
     THourglass hourglass;
+    // What leaves the editor holds the marks in its pixels.
+    markTool_->CommitText();
+    editor_.ApplyMarks();
     const TImageDocument& doc = editor_.Document();
     const TFloatRect& s = doc.Selection();
     const TBitmap32 image = ImageToCopy(doc.Bitmap(), doc.SelectionVisible(), s.Left, s.Top, s.Right, s.Bottom);

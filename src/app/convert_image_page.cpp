@@ -122,6 +122,7 @@ TConvertImagePage::TConvertImagePage(QWidget* parent) : QWidget(parent)
     CreateControls();
     CreateImageView();
     BuildToolbar();
+    BuildMarksRow();
 }
 
 void TConvertImagePage::CreateControls()

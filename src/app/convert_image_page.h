@@ -5,13 +5,19 @@
 // is. Every new image arrives through the editor; the page shows it when the editor says so.
 #include "editor/image_commands.h"
 #include "editor/image_editor.h"
+#include "editor/mark_tool.h"
+#include "marks/qt/text_raster_qt.h"
 
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 #include <string>
+#include <vector>
 
+class QCheckBox;
 class QFrame;
+class QSpinBox;
 class QTimer;
 class QVBoxLayout;
 
@@ -71,6 +77,15 @@ public:
     // The view's cross and hands.
     void SetCursors(const TScreenCursors& cursors);
 
+    // ---- marks ----
+    // The view's tool: the selection, or one of the marking tools (which keep their marks
+    // editable until the pixels are saved, copied or changed).
+    void SelectMarkTool(TMarkToolKind kind);
+    TMarkToolKind MarkToolKind() const { return markToolKind_; }
+    TMarkTool* MarkTool() const { return markTool_.get(); }
+    // The pen of new marks (and of the selected one): color, width, letter size, filled.
+    void SetPenColor(TColor32 color);
+
     // ---- the clipboard ----
     // Copies the selection's rectangle when one is shown, else the whole image; with transparency
     // also in our own format and as PNG. Does nothing while Copy is disabled.
@@ -95,7 +110,12 @@ signals:
     // A dropped file was opened: the Convert Image page should be shown.
     void EditorPageWanted();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void BuildMarksRow();
+    void PenChanged();
     void CreateControls();
     void BuildToolbar();
     // The button triggers the command's action and is enabled exactly while the action is.
@@ -132,7 +152,19 @@ private:
     QPixmap emptyPagePicture_;
     QString openDialogFilter_;
 
+    QWidget* Panel_Marks = nullptr;
+    std::vector<TMyButton*> markButtons_;
+    TMyButton* Button_MarkColor = nullptr;
+    QSpinBox* SpinEdit_MarkWidth = nullptr;
+    QSpinBox* SpinEdit_MarkSize = nullptr;
+    QCheckBox* CheckBox_MarkFilled = nullptr;
+    TMarkToolKind markToolKind_ = TMarkToolKind::Selection;
+    bool penColorChosen_ = false;
+
     TImageEditor editor_;
+    std::unique_ptr<TQtTextRasterizer> letters_;
+    std::unique_ptr<TMarksLayer> marksLayer_;
+    std::unique_ptr<TMarkTool> markTool_;
     TImageView* view_ = nullptr;
     TImageCommands* commands_ = nullptr;
     const TSettingsModel* settings_ = nullptr;

@@ -138,11 +138,21 @@ void TForm_Main::NameControlsForScreenReaders()
     }
     if (auto* label = findChild<QLabel*>(QStringLiteral("Label_Language")))
         label->setBuddy(findChild<QWidget*>(QStringLiteral("ComboBox_Language")));
-    auto* delayLabel = findChild<QLabel*>(QStringLiteral("Label_CaptureDelay"));
-    if (auto* delay = findChild<QAbstractSpinBox*>(QStringLiteral("SpinEdit_CaptureDelay")); delay && delayLabel) {
-        const QString name = delayLabel->text().remove(QLatin1Char('&')).remove(QLatin1Char(':')).trimmed();
-        delay->setAccessibleName(name);
-        if (QLineEdit* edit = delay->findChild<QLineEdit*>())
+    static const char* const spinBoxes[][2] = {{"SpinEdit_CaptureDelay", "Label_CaptureDelay"},
+                                               {"SpinEdit_MarkWidth", nullptr},
+                                               {"SpinEdit_MarkSize", nullptr}};
+    for (const auto& f : spinBoxes) {
+        auto* box = findChild<QAbstractSpinBox*>(QLatin1String(f[0]));
+        // Named by the caption beside it, or by its hint where it has none.
+        auto* caption = f[1] ? findChild<QLabel*>(QLatin1String(f[1])) : nullptr;
+        if (!box || (f[1] && !caption))
+            continue;
+        const QString name = (caption ? caption->text() : box->toolTip())
+                                 .remove(QLatin1Char('&'))
+                                 .remove(QLatin1Char(':'))
+                                 .trimmed();
+        box->setAccessibleName(name);
+        if (QLineEdit* edit = box->findChild<QLineEdit*>())
             edit->setAccessibleName(name);
     }
 }

@@ -391,6 +391,8 @@ void TImageCommands::SaveImageAs()
     connect(&saver, &TImageFileJob::Saved, this, [&] { saved = true; });
     connect(&saver, &TImageFileJob::Failed, this, [&](const QString&, const QString& why) { error = why; });
     connect(&saver, &TImageFileJob::Cancelled, this, [&] { cancelled = true; });
+    // The file holds the marks in its pixels, and nothing of what they hide.
+    editor_.ApplyMarks();
     if (!saver.Save(fileName, document_.Bitmap(), document_.ImageHasAlpha(), options)) {
         ShowError(QStringLiteral("not enough memory to save the image"));
         return;

@@ -80,6 +80,14 @@ void TImageDocument::SetSelectionVisible(bool visible)
     Notify(dcSelection);
 }
 
+void TImageDocument::SetMarks(std::vector<TMark> marks)
+{
+    if (marks == marks_)
+        return;
+    marks_ = std::move(marks);
+    Notify(dcMarks);
+}
+
 TRect TImageDocument::SelectionPixels() const
 {
     if (!HasSelection())
@@ -98,6 +106,8 @@ void TImageDocument::Close()
     const bool hadPixels = !bitmap_.Empty();
     const bool hadFileState = !fileName_.empty() || modified_;
     const bool hadSelection = selectionVisible_ || !selection_.IsEmpty();
+    const bool hadMarks = !marks_.empty();
+    marks_.clear();
     TBitmap32 empty;
     empty.DrawMode = bitmap_.DrawMode;
     bitmap_ = std::move(empty);
@@ -107,7 +117,7 @@ void TImageDocument::Close()
     selectionVisible_ = false;
     const unsigned changes = (hadPixels ? unsigned(dcPixels) : 0u) |
                              (hadFileState ? unsigned(dcFileState) : 0u) |
-                             (hadSelection ? unsigned(dcSelection) : 0u);
+                             (hadSelection ? unsigned(dcSelection) : 0u) | (hadMarks ? unsigned(dcMarks) : 0u);
     if (changes)
         Notify(changes);
 }

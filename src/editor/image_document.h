@@ -3,6 +3,7 @@
 // shown as transparent, and the selection. Views and commands work on it; it knows nothing of them.
 #include "imaging/bitmap32.h"
 #include "imaging/geometry.h"
+#include "marks/marks.h"
 
 #include <functional>
 #include <string>
@@ -17,6 +18,7 @@ enum TDocumentChange : unsigned {
     dcAlpha = 2,      // ImageHasAlpha
     dcFileState = 4,  // ImageFileName or ImageModified
     dcSelection = 8,  // the selection's rectangle or visibility
+    dcMarks = 16,     // the marks not yet laid into the pixels
 };
 
 class TImageDocument {
@@ -61,6 +63,11 @@ public:
     // The selection on whole pixels, clipped to the image; empty when there is none.
     TRect SelectionPixels() const;
 
+    // Marks drawn on the image and still editable, the last on top; laid into the pixels when the
+    // image is saved, copied or edited.
+    const std::vector<TMark>& Marks() const { return marks_; }
+    void SetMarks(std::vector<TMark> marks);
+
     // Back to "no image": empty bitmap, no file name, not modified, no selection. The draw mode
     // stays (the next image sets its own).
     void Close();
@@ -73,6 +80,7 @@ private:
     bool modified_ = false;
     TFloatRect selection_;
     bool selectionVisible_ = false;
+    std::vector<TMark> marks_;
     std::vector<std::pair<int, TListener>> listeners_;
     int nextListener_ = 1;
 };

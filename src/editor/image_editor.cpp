@@ -1,5 +1,6 @@
 #include "editor/image_editor.h"
 
+#include "editor/mark_steps.h"
 #include "l10n/resource_strings.h"
 
 namespace huebench {
@@ -41,6 +42,7 @@ bool TImageEditor::NewImage(TDiscardReason reason, const std::function<std::opti
         return false;
     // Undo steps belong to the image they were made on.
     history_.Clear();
+    document_.SetMarks({});
     document_.SetImageHasAlpha(image->HasAlpha);
     document_.SetBitmap(std::move(image->Bitmap));
     document_.SetImageFileName(std::move(image->FileName));
@@ -60,10 +62,22 @@ bool TImageEditor::NewImage(TDiscardReason reason, TNewImage image)
     return NewImage(reason, [&image]() -> std::optional<TNewImage> { return std::move(image); });
 }
 
+bool TImageEditor::ApplyMarks()
+{
+    if (Empty() || document_.Marks().empty())
+        return false;
+    Push(std::make_unique<TApplyMarksStep>(letters_));
+    return true;
+}
+
 bool TImageEditor::Apply(const TEditOperation& op)
 {
-    if (Empty() || !history_.Apply(document_, op))
+    if (Empty())
         return false;
+    // A crop cuts the marks with the pixels; a resize scales them with the pixels.
+    const bool marksApplied = ApplyMarks();
+    if (!history_.Apply(document_, op))
+        return marksApplied;
     SyncModified();
     emit StateChanged();
     return true;

@@ -17,6 +17,8 @@
 
 namespace huebench {
 
+class TTextRasterizer;
+
 // Why the current image would go; each has its own question.
 enum class TDiscardReason { NewImage, Paste, Screenshot, Close, Exit };
 
@@ -60,6 +62,12 @@ public:
     bool Apply(const TEditOperation& op);
     // A step that is not a pixel operation (a mark), done now and kept for undo.
     void Push(std::unique_ptr<TUndoStep> step);
+    // The marks still drawn over the image go into its pixels (one undo step); Apply does this
+    // first, and so must whatever hands the pixels on (save, copy). False when there were none.
+    bool ApplyMarks();
+    // Draws the letters of text marks; must outlive the editor. Unset, text marks draw nothing.
+    void SetLetters(const TTextRasterizer* letters) { letters_ = letters; }
+    const TTextRasterizer* Letters() const { return letters_; }
     bool Undo();
     bool Redo();
     // The image is now the file fileName on disk.
@@ -82,6 +90,7 @@ private:
     // The history's state that is on disk; none after a paste or a screenshot.
     std::optional<std::uint64_t> savedState_;
     std::function<bool(const QString&)> ask_;
+    const TTextRasterizer* letters_ = nullptr;
 };
 
 }  // namespace huebench

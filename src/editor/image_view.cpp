@@ -94,6 +94,8 @@ void TImageView::DocumentChanged(unsigned changes)
     if (changes & (dcPixels | dcAlpha)) {
         ++imageVersion_;
         update();
+    } else if (changes & dcMarks) {
+        update();  // marks may be anywhere
     } else {
         UpdateLayers();
     }
@@ -251,6 +253,12 @@ void TImageView::Timer_HideScrollbarsTimer()
 
 // ---- layers ----
 
+void TImageView::SetMarksLayer(TCustomLayer* layer)
+{
+    marksLayer_ = layer;
+    update();
+}
+
 TCustomLayer* TImageView::LayerAt(const QPointF& p) const
 {
     const TLayerContext ctx = Context();
@@ -370,6 +378,8 @@ void TImageView::RenderBackBuffer(const QRect& deviceRect)
     CopyRect(buffer_, area.left(), area.top(), image,
              {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
     const TLayerContext ctx = Context();
+    if (marksLayer_ && marksLayer_->Visible)
+        marksLayer_->Paint(buffer_, ctx);
     selectionLayer_->Paint(buffer_, ctx);
     horzScrollLayer_->Paint(buffer_, ctx);
     vertScrollLayer_->Paint(buffer_, ctx);

@@ -124,6 +124,9 @@ public:
 
     // --- the layers, in painting order (the last on top) ---
     TMyRubberbandLayer* SelectionLayer() const { return selectionLayer_.get(); }
+    // Drawn over the image and under the selection (the marks); not owned, null for none.
+    void SetMarksLayer(TCustomLayer* layer);
+    TCustomLayer* MarksLayer() const { return marksLayer_; }
     TMyBitmapLayer* HorzScrollLayer() const { return horzScrollLayer_.get(); }
     TMyBitmapLayer* VertScrollLayer() const { return vertScrollLayer_.get(); }
     // The topmost layer whose area holds p, or null.
@@ -208,6 +211,7 @@ private:
     QRect layerBounds_;  // where the layers were last painted
     TBitmap32 horzSource_, vertSource_;
     std::unique_ptr<TMyRubberbandLayer> selectionLayer_;
+    TCustomLayer* marksLayer_ = nullptr;
     std::unique_ptr<TMyBitmapLayer> horzScrollLayer_;
     std::unique_ptr<TMyBitmapLayer> vertScrollLayer_;
     QCursor crossCursor_{Qt::CrossCursor}, drag1Cursor_{Qt::OpenHandCursor},

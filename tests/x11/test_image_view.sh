@@ -37,9 +37,9 @@ run_case() {
   wid=$(wait_window '^Huebench$') || fail "scale $scale: no window"
   xdotool windowsize --sync "$wid" 800 500
   place_window "$wid"
-  # The view starts under the tab strip (24) and the toolbar with its line (39), in device pixels
-  # at this scale.
-  VY=$((Y + 63 * scale))
+  # The view starts under the tab strip (24), the toolbar, the marking tools and the line (71), in
+  # device pixels at this scale.
+  VY=$((Y + 95 * scale))
 
   # A click far from the small centered image reports where the image lies in the view.
   xdotool mousemove --sync $((X + 5)) $((VY + 5)) click 1

@@ -727,8 +727,10 @@ private slots:
         }
         QVERIFY(form.ConvertImagePage()->PickPreview()->isHidden());
         QCOMPARE(Child<QWidget>(&form, "Panel_Buttons")->height(), 38);
+        // The marking tools' row lies under the toolbar, above the line that bounds the image.
+        QCOMPARE(Child<QWidget>(&form, "Panel_Marks")->geometry(), QRect(0, 38, form.ConvertImagePage()->width(), 32));
         QCOMPARE(Child<QFrame>(&form, "Panel_ImageBound")->geometry(),
-                 QRect(0, 38, form.ConvertImagePage()->width(), 1));
+                 QRect(0, 70, form.ConvertImagePage()->width(), 1));
 
         TImageEditor& editor = form.ConvertImagePage()->Editor();
         QVERIFY(editor.NewImage(TDiscardReason::NewImage, TNewImage{TBitmap32(4, 4), false, {}, false}));
