@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <algorithm>
 #include <QPainter>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -106,15 +107,24 @@ void TConvertImagePage::BuildMarksRow()
     Button_MarkColor->SetHint(QStringLiteral("Pen color"));
     Button_MarkColor->setFixedSize(30, 26);
     Button_MarkColor->OnClick = [this](QObject*) {
-        // The Select Color page's color first, then plain colors that stand out on screenshots.
+        // The Select Color page's color and its recent colors first, then plain colors that stand
+        // out on screenshots; each color once.
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("Menu_MarkColor"));
         std::vector<TColor32> colors;
-        if (host_)
-            colors.push_back(host_->EditedColor() | 0xFF000000u);
+        const auto add = [&colors](TColor32 c) {
+            c |= 0xFF000000u;
+            if (std::find(colors.begin(), colors.end(), c) == colors.end())
+                colors.push_back(c);
+        };
+        if (host_) {
+            add(host_->EditedColor());
+            for (TColor32 c : host_->RecentColors())
+                add(c);
+        }
         for (TColor32 c : {0xFFE0245Eu, 0xFFFF0000u, 0xFFFF8C00u, 0xFFFFD400u, 0xFF1FA83Cu, 0xFF1E6FE0u,
                            0xFF000000u, 0xFFFFFFFFu})
-            colors.push_back(c);
+            add(c);
         for (TColor32 c : colors) {
             QAction* a = menu.addAction(QStringLiteral("#%1").arg(c & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper());
             TBitmap32 swatch = Swatch(c);
@@ -137,21 +147,31 @@ void TConvertImagePage::BuildMarksRow()
     SpinEdit_MarkWidth->setToolTip(QStringLiteral("Line width"));
     SpinEdit_MarkWidth->setFixedWidth(46);
     row->addWidget(SpinEdit_MarkWidth);
-    row->addSpacing(6);
+    row->addSpacing(4);
     SpinEdit_MarkSize = new QSpinBox(Panel_Marks);
     SpinEdit_MarkSize->setObjectName(QStringLiteral("SpinEdit_MarkSize"));
     SpinEdit_MarkSize->setRange(6, 200);
     SpinEdit_MarkSize->setValue(int(kDefaultFontSize));
     SpinEdit_MarkSize->setToolTip(QStringLiteral("Text and step size"));
-    SpinEdit_MarkSize->setFixedWidth(50);
+    SpinEdit_MarkSize->setFixedWidth(46);
     row->addWidget(SpinEdit_MarkSize);
-    row->addSpacing(8);
+    row->addSpacing(4);
+    // Pixelate's cell and blur's radius, in image pixels; below 4 a blur would not hide text.
+    SpinEdit_MarkCell = new QSpinBox(Panel_Marks);
+    SpinEdit_MarkCell->setObjectName(QStringLiteral("SpinEdit_MarkCell"));
+    SpinEdit_MarkCell->setRange(4, 100);
+    SpinEdit_MarkCell->setValue(kDefaultMarkCell);
+    SpinEdit_MarkCell->setToolTip(QStringLiteral("Pixelate cell and blur radius"));
+    SpinEdit_MarkCell->setFixedWidth(46);
+    row->addWidget(SpinEdit_MarkCell);
+    row->addSpacing(6);
     CheckBox_MarkFilled = new QCheckBox(QStringLiteral("Filled"), Panel_Marks);
     CheckBox_MarkFilled->setObjectName(QStringLiteral("CheckBox_MarkFilled"));
     row->addWidget(CheckBox_MarkFilled);
     row->addStretch(1);
     connect(SpinEdit_MarkWidth, &QSpinBox::valueChanged, this, [this] { PenChanged(); });
     connect(SpinEdit_MarkSize, &QSpinBox::valueChanged, this, [this] { PenChanged(); });
+    connect(SpinEdit_MarkCell, &QSpinBox::valueChanged, this, [this] { PenChanged(); });
     connect(CheckBox_MarkFilled, &QCheckBox::toggled, this, [this] { PenChanged(); });
 
     // Under the toolbar.
@@ -196,6 +216,7 @@ void TConvertImagePage::PenChanged()
 {
     markTool_->Pen.Width = SpinEdit_MarkWidth->value();
     markTool_->Pen.FontSize = SpinEdit_MarkSize->value();
+    markTool_->Pen.Cell = SpinEdit_MarkCell->value();
     markTool_->Pen.Filled = CheckBox_MarkFilled->isChecked();
     markTool_->ApplyPenToSelected();
 }

@@ -38,6 +38,8 @@ public:
                                                           QMessageBox::StandardButtons Buttons) = 0;
     // The color being edited on the Select Color page, for what transparency is composed over.
     virtual TColor32 EditedColor() const = 0;
+    // The Select Color page's recent colors, newest first, for the pen color menu.
+    virtual std::vector<TColor32> RecentColors() const { return {}; }
 };
 
 class TConvertImagePage : public QWidget, private TImageCommandsHost {
@@ -157,6 +159,7 @@ private:
     TMyButton* Button_MarkColor = nullptr;
     QSpinBox* SpinEdit_MarkWidth = nullptr;
     QSpinBox* SpinEdit_MarkSize = nullptr;
+    QSpinBox* SpinEdit_MarkCell = nullptr;
     QCheckBox* CheckBox_MarkFilled = nullptr;
     TMarkToolKind markToolKind_ = TMarkToolKind::Selection;
     bool penColorChosen_ = false;

@@ -462,6 +462,11 @@ TColor32 TForm_Main::EditedColor() const
     return page_SelectColor_->ColorDrawer().GetColor();
 }
 
+std::vector<TColor32> TForm_Main::RecentColors() const
+{
+    return page_SelectColor_->History().Colors();
+}
+
 bool TForm_Main::AskDiscardChanges(const QString& Msg)
 {
     tabStrip_->SetActiveTabIndex(1);

@@ -132,6 +132,7 @@ private:
     bool AskDiscardChanges(const QString& Msg);
     // A transparent image saved without alpha is composed over the color being edited.
     TColor32 EditedColor() const override;
+    std::vector<TColor32> RecentColors() const override;
 
     // Creation steps, in their order.
     void CreatePages();

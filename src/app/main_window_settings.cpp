@@ -140,7 +140,8 @@ void TForm_Main::NameControlsForScreenReaders()
         label->setBuddy(findChild<QWidget*>(QStringLiteral("ComboBox_Language")));
     static const char* const spinBoxes[][2] = {{"SpinEdit_CaptureDelay", "Label_CaptureDelay"},
                                                {"SpinEdit_MarkWidth", nullptr},
-                                               {"SpinEdit_MarkSize", nullptr}};
+                                               {"SpinEdit_MarkSize", nullptr},
+                                               {"SpinEdit_MarkCell", nullptr}};
     for (const auto& f : spinBoxes) {
         auto* box = findChild<QAbstractSpinBox*>(QLatin1String(f[0]));
         // Named by the caption beside it, or by its hint where it has none.

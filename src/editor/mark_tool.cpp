@@ -99,6 +99,8 @@ void TMarkTool::ApplyPenToSelected()
         m.Filled = Pen.Filled;
     if (m.Kind == TMarkKind::Text)
         m.TextBox = Pen.TextBox;
+    if (m.Kind == TMarkKind::Pixelate || m.Kind == TMarkKind::Blur)
+        m.Cell = Pen.Cell;
     if (m == marks[std::size_t(i)])
         return;
     std::vector<TMark> after = marks;

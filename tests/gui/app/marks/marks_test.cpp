@@ -7,6 +7,9 @@
 #include "imaging/edit_operations.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -40,6 +43,7 @@ struct TColorHost : TConvertImagePageHost {
         return QMessageBox::No;
     }
     TColor32 EditedColor() const override { return 0x0012AB34; }
+    std::vector<TColor32> RecentColors() const override { return {0xFF00FF00u, 0xFF12AB34u, 0x80654321u}; }
 };
 
 }  // namespace
@@ -140,6 +144,45 @@ private slots:
         page->SelectMarkTool(TMarkToolKind::Arrow);
         QCOMPARE(page->MarkTool()->Pen.Color, TColor32(0xFF12AB34));
         page->SetHost(nullptr);
+    }
+
+    // The menu offers the current color, then the recent ones (opaque, each once), then plain ones.
+    void thePenColorMenuHoldsTheRecentColors()
+    {
+        TColorHost host;
+        page->SetHost(&host);
+        QStringList offered;
+        QTimer::singleShot(0, this, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* a : menu->actions())
+                offered << a->text();
+            menu->close();
+        });
+        auto* button = page->findChild<QWidget*>(QStringLiteral("Button_MarkColor"));
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(offered.size() >= 3);
+        QCOMPARE(offered.mid(0, 3), (QStringList{"#12AB34", "#00FF00", "#654321"}));
+        QCOMPARE(offered.count(QStringLiteral("#12AB34")), 1);
+        page->SetHost(nullptr);
+    }
+
+    // The cell box sets the cell of new pixelate and blur marks, and of the selected one.
+    void theCellBoxSetsPixelateAndBlurCells()
+    {
+        auto* cell = page->findChild<QSpinBox*>(QStringLiteral("SpinEdit_MarkCell"));
+        QVERIFY(cell);
+        QCOMPARE(cell->value(), 12);
+        cell->setValue(6);
+        page->SelectMarkTool(TMarkToolKind::Pixelate);
+        Drag(View(), At(View(), 10, 10), At(View(), 30, 25));
+        QCOMPARE(Doc().Marks().size(), std::size_t(1));
+        QCOMPARE(Doc().Marks()[0].Cell, 6);
+        cell->setValue(9);
+        QCOMPARE(Doc().Marks()[0].Cell, 9);
+        QVERIFY(page->Editor().Undo());
+        QCOMPARE(Doc().Marks()[0].Cell, 6);
     }
 
     void cropAndCopyLayTheMarksIntoThePixels()
