@@ -124,17 +124,26 @@ void TImageCommands::CreateActions()
             connect(action, &QAction::triggered, this, [this, run] { (this->*run)(); });
         actions_[std::size_t(d.Command)] = action;
     }
-    // The zoom commands act on the view; each returns whether anything changed.
-    const std::pair<TImageCommand, bool (TImageView::*)()> zooms[] = {
-        {TImageCommand::ZoomIn, &TImageView::ZoomIn},
-        {TImageCommand::ZoomOut, &TImageView::ZoomOut},
-        {TImageCommand::ActualSize, &TImageView::ActualSize},
-        {TImageCommand::BestFit, &TImageView::BestFit},
-    };
-    for (const auto& [command, zoom] : zooms)
-        connect(Action(command), &QAction::triggered, this, [this, zoom = zoom] {
-            if (view_ && !editor_.Empty())
-                (view_->*zoom)();
+    // The zoom commands act on the view.
+    for (const TImageCommand command :
+         {TImageCommand::ZoomIn, TImageCommand::ZoomOut, TImageCommand::ActualSize, TImageCommand::BestFit})
+        connect(Action(command), &QAction::triggered, this, [this, command] {
+            if (!view_ || editor_.Empty())
+                return;
+            switch (command) {
+            case TImageCommand::ZoomIn:
+                view_->ZoomIn();
+                break;
+            case TImageCommand::ZoomOut:
+                view_->ZoomOut();
+                break;
+            case TImageCommand::ActualSize:
+                view_->ActualSize();
+                break;
+            default:
+                view_->BestFit();
+                break;
+            }
         });
     UpdateActions();
 }
