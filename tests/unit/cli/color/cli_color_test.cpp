@@ -1,39 +1,20 @@
 #include "cli/cmd_color.h"
 
+#include "../run_command.h"
+
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out, err;
-};
-
-std::string ReadAll(std::FILE* f)
-{
-    std::string s;
-    std::rewind(f);
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
-        s.append(buf, n);
-    std::fclose(f);
-    return s;
-}
+using Result = huebench::test::TCommandResult;
 
 Result RunColor(std::vector<std::string> args)
 {
-    args.insert(args.begin(), "color");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    const int status = huebench::cli::RunColorCommand(int(args.size()), argv.data(), out, err);
-    return {status, ReadAll(out), ReadAll(err)};
+    return huebench::test::RunCommand("color", std::move(args), huebench::cli::RunColorCommand);
 }
 
 struct Case {
