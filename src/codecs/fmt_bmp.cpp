@@ -39,11 +39,32 @@ bool DecodeBmp(std::span<const std::uint8_t> data, TImageRecord& out)
     return true;
 }
 
+namespace {
+
+TBmpFormat FileFormat(bool withAlpha)
+{
+    return withAlpha ? TBmpFormat::Argb32V5 : TBmpFormat::Rgb24;
+}
+
+}  // namespace
+
+bool BmpEncodable(const TBitmap32& image)
+{
+    // 138 bytes: the file header and the largest info header; rows take at most 4 bytes a pixel.
+    return !image.Empty() && PixelBudgetAllows(std::uint64_t(image.Width()), std::uint64_t(image.Height())) &&
+           std::uint64_t(image.Width()) * std::uint64_t(image.Height()) * 4 + 138 <= 0xFFFFFFFFu;
+}
+
 std::vector<std::uint8_t> EncodeBmp(const TBitmap32& image, bool withAlpha)
 {
-    if (!PixelBudgetAllows(std::uint64_t(image.Width()), std::uint64_t(image.Height())))
+    if (!BmpEncodable(image))
         return {};
-    return EncodeBmp(image, withAlpha ? TBmpFormat::Argb32V5 : TBmpFormat::Rgb24);
+    return EncodeBmp(image, FileFormat(withAlpha));
+}
+
+void StreamBmp(const TBitmap32& image, bool withAlpha, const TByteSink& sink)
+{
+    WriteBmp(image, FileFormat(withAlpha), sink);
 }
 
 }  // namespace huebench

@@ -1,12 +1,14 @@
 #include "codecs/image_file.h"
 
 #include "codecs/avif_codec.h"
+#include "codecs/fmt_bmp.h"
 #include "codecs/gif_writer.h"
 #include "codecs/library_codecs.h"
 #include "codecs/webp_codec.h"
 #include "imaging/file_io.h"
 
 #include <exception>
+#include <functional>
 #include <new>
 
 namespace huebench {
@@ -29,6 +31,24 @@ TBitmap32 Flatten(const TBitmap32& image, TColor32 background)
         out.Bits()[i] = r;
     }
     return out;
+}
+
+// A file written while it is encoded; the encoder's memory running out is an encoding failure.
+TSaveResult SaveStreamed(const std::string& fileName, const TFormatInfo& format, std::string* error,
+                         const std::function<void(const TByteSink&)>& stream)
+{
+    try {
+        WriteFileAtomic(fileName, stream);
+        return TSaveResult::Ok;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::exception& e) {
+        if (error)
+            *error = e.what();
+        return TSaveResult::WriteFailed;
+    }
+    if (error)
+        *error = std::string("cannot encode the image as ") + format.Name;
+    return TSaveResult::EncodeFailed;
 }
 
 }  // namespace
@@ -104,6 +124,10 @@ TSaveResult SaveImageAs(const std::string& fileName, const TBitmap32& image, boo
             *error = "no image format is known for the extension of " + fileName;
         return TSaveResult::UnknownFormat;
     }
+    // BMP, uncompressed and as large as the picture, is written while it is made.
+    if (format->Id == TFormatId::Bmp && BmpEncodable(image))
+        return SaveStreamed(fileName, *format, error,
+                            [&](const TByteSink& sink) { StreamBmp(image, hasAlpha, sink); });
     std::vector<std::uint8_t> bytes;
     try {
         bytes = EncodeImage(*format, image, hasAlpha, options, progress);

@@ -8,6 +8,7 @@
 // compressions are refused as unsupported.
 // Write: the 32-bit top-down stream, 24-bit files and 32-bit files with a V5 header and alpha mask.
 #include "imaging/bitmap32.h"
+#include "imaging/file_io.h"
 
 #include <cstdint>
 #include <span>
@@ -55,8 +56,12 @@ TBitmap32 DecodeBmp(std::span<const std::uint8_t> data, TBmpInfo* info = nullptr
 // bytes exactly, also when all are 0.
 TBitmap32 ReadBmpStream(std::span<const std::uint8_t> data);
 
-// Encodes the whole bitmap; an empty one throws std::invalid_argument.
+// Encodes the whole bitmap; an empty one throws std::invalid_argument, one too large for the
+// format's 32-bit sizes std::length_error.
 std::vector<std::uint8_t> EncodeBmp(const TBitmap32& bmp, TBmpFormat format);
+// The same file handed to sink in pieces of about 1 MiB (the header first, alone); throws as
+// EncodeBmp does before the first piece.
+void WriteBmp(const TBitmap32& bmp, TBmpFormat format, const TByteSink& sink);
 // The clipboard stream: EncodeBmp(bmp, TBmpFormat::Argb32TopDown).
 std::vector<std::uint8_t> WriteBmpStream(const TBitmap32& bmp);
 

@@ -3,7 +3,12 @@
 #include "imaging/bmp_layout.h"
 #include "imaging/file_io.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
+
+static_assert(std::endian::native == std::endian::little, "$AARRGGBB pixels are B, G, R, A bytes");
 
 namespace huebench {
 
@@ -22,7 +27,7 @@ void Put32(std::vector<std::uint8_t>& v, std::uint32_t x)
 
 }  // namespace
 
-std::vector<std::uint8_t> EncodeBmp(const TBitmap32& bmp, TBmpFormat format)
+void WriteBmp(const TBitmap32& bmp, TBmpFormat format, const TByteSink& sink)
 {
     const std::uint64_t w = std::uint64_t(bmp.Width()), h = std::uint64_t(bmp.Height());
     // No reader accepts a BMP without pixels, so writing one would only look like success.
@@ -38,7 +43,6 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap32& bmp, TBmpFormat format)
         throw std::length_error("image too large for a BMP file");
 
     std::vector<std::uint8_t> out;
-    out.reserve(std::size_t(total));
     out.push_back('B');
     out.push_back('M');
     Put32(out, std::uint32_t(total));
@@ -69,20 +73,46 @@ std::vector<std::uint8_t> EncodeBmp(const TBitmap32& bmp, TBmpFormat format)
         Put32(out, 0);                        // profile size
         Put32(out, 0);                        // reserved
     }
-    for (std::uint64_t i = 0; i < h; ++i) {
-        const TColor32* row = bmp.ScanLine(format == TBmpFormat::Argb32TopDown ? int(i) : int(h - 1 - i));
-        if (bpp == 32) {
-            for (std::uint64_t x = 0; x < w; ++x)
-                Put32(out, row[x]);
-        } else {
-            for (std::uint64_t x = 0; x < w; ++x) {
-                out.push_back(std::uint8_t(row[x]));
-                out.push_back(std::uint8_t(row[x] >> 8));
-                out.push_back(std::uint8_t(row[x] >> 16));
+    sink(out);
+
+    // The rows go out in pieces of about 1 MiB (at least one row), so that a file is never whole
+    // in memory; the padding bytes stay zero.
+    const std::size_t rowsPerPiece = std::max<std::size_t>(1, (std::size_t(1) << 20) / std::size_t(stride));
+    out.assign(std::size_t(std::min<std::uint64_t>(rowsPerPiece, h) * stride), 0);
+    for (std::uint64_t first = 0; first < h; first += rowsPerPiece) {
+        const std::uint64_t rows = std::min<std::uint64_t>(rowsPerPiece, h - first);
+        for (std::uint64_t r = 0; r < rows; ++r) {
+            const std::uint64_t i = first + r;
+            const TColor32* row = bmp.ScanLine(format == TBmpFormat::Argb32TopDown ? int(i) : int(h - 1 - i));
+            std::uint8_t* dst = out.data() + std::size_t(r * stride);
+            if (bpp == 32) {
+                std::memcpy(dst, row, std::size_t(w) * 4);  // $AARRGGBB is B, G, R, A in memory
+            } else {
+                // Four bytes stored a pixel (B, G, R and the alpha byte the next pixel overwrites);
+                // the row's last pixel byte by byte, so nothing is written past the row.
+                for (std::uint64_t x = 0; x + 1 < w; ++x)
+                    std::memcpy(dst + 3 * x, row + x, 4);
+                const TColor32 c = row[w - 1];
+                dst[3 * w - 3] = std::uint8_t(c);
+                dst[3 * w - 2] = std::uint8_t(c >> 8);
+                dst[3 * w - 1] = std::uint8_t(c >> 16);
             }
-            out.resize(out.size() + std::size_t(stride - w * 3), 0);
         }
+        sink(std::span<const std::uint8_t>(out.data(), std::size_t(rows * stride)));
     }
+}
+
+std::vector<std::uint8_t> EncodeBmp(const TBitmap32& bmp, TBmpFormat format)
+{
+    std::vector<std::uint8_t> out;
+    WriteBmp(bmp, format, [&out](std::span<const std::uint8_t> bytes) {
+        if (out.empty()) {  // the header: its bytes 2..5 give the file's size
+            std::uint32_t total = 0;
+            std::memcpy(&total, bytes.data() + 2, 4);
+            out.reserve(total);
+        }
+        out.insert(out.end(), bytes.begin(), bytes.end());
+    });
     return out;
 }
 
@@ -93,7 +123,7 @@ std::vector<std::uint8_t> WriteBmpStream(const TBitmap32& bmp)
 
 void SaveBmpFile(const std::string& path, const TBitmap32& bmp, TBmpFormat format)
 {
-    WriteFileAtomic(path, EncodeBmp(bmp, format));
+    WriteFileAtomic(path, [&](const TByteSink& sink) { WriteBmp(bmp, format, sink); });
 }
 
 }  // namespace huebench

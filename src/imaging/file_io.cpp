@@ -104,6 +104,14 @@ TMappedFile::~TMappedFile()
 
 void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> data)
 {
+    WriteFileAtomic(path, [data](const TByteSink& sink) {
+        if (!data.empty())
+            sink(data);
+    });
+}
+
+void WriteFileAtomic(const std::string& path, const std::function<void(const TByteSink&)>& produce)
+{
     namespace fs = std::filesystem;
     const fs::path target = PathFromUtf8(path);
     std::error_code ec;
@@ -126,10 +134,33 @@ void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> data
     if (!f)
         Fail("write", path, std::strerror(errno));
 
-    bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f.get()) == data.size();
-    ok = ok && FlushToDisk(f.get());
-    const int err = errno;
-    ok = std::fclose(f.release()) == 0 && ok;
+    // After a failed write the rest of the bytes are not made: the producer is stopped by an
+    // exception of our own, told apart from its own ones.
+    struct TWriteFailed {};
+    int err = 0;
+    bool ok = true;
+    try {
+        produce([&](std::span<const std::uint8_t> bytes) {
+            if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) {
+                err = errno;
+                throw TWriteFailed{};
+            }
+        });
+    } catch (const TWriteFailed&) {
+        ok = false;
+    } catch (...) {
+        f.reset();
+        fs::remove(tmp, ec);
+        throw;
+    }
+    if (ok && !FlushToDisk(f.get())) {
+        ok = false;
+        err = errno;
+    }
+    if (std::fclose(f.release()) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
     if (ok) {
         // An overwritten file keeps its permission bits.
         const fs::file_status old = fs::status(target, ec);

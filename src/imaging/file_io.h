@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reads and all-or-nothing writes.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -33,5 +34,12 @@ private:
 // path. On failure the temporary file is removed, path is untouched and std::runtime_error
 // ("cannot write 'path': reason") is thrown.
 void WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> data);
+
+// Receives a file's bytes in order, a piece at a time.
+using TByteSink = std::function<void(std::span<const std::uint8_t>)>;
+// The same for bytes made while the file is written: produce hands them to the sink piece by
+// piece, so a large file is never whole in memory. Whatever produce throws removes the temporary
+// file and is thrown on unchanged.
+void WriteFileAtomic(const std::string& path, const std::function<void(const TByteSink&)>& produce);
 
 }  // namespace huebench

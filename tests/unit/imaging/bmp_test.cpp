@@ -427,6 +427,33 @@ TEST(BmpWrite, EveryFormatReadsBack)
         EXPECT_EQ(opaque.Pixel(i % 3, i / 3), px[i] | 0xFF000000u);
 }
 
+// A picture of several pieces (about 1 MiB of rows each) with row padding: every row lands in
+// its place, bottom-up, padding zero.
+TEST(BmpWrite, LargePicturesArriveInPiecesThatMakeTheWholeFile)
+{
+    TBitmap32 b(1001, 800);
+    for (int y = 0; y < b.Height(); ++y)
+        for (int x = 0; x < b.Width(); ++x)
+            b.SetPixel(x, y, 0xFF000000u | TColor32(x * 7 + y * 131) * 2654435761u >> 8);
+    for (const TBmpFormat format : {TBmpFormat::Rgb24, TBmpFormat::Argb32V5}) {
+        std::vector<std::size_t> pieces;
+        Bytes file;
+        WriteBmp(b, format, [&](std::span<const std::uint8_t> piece) {
+            pieces.push_back(piece.size());
+            file.insert(file.end(), piece.begin(), piece.end());
+        });
+        EXPECT_GT(pieces.size(), 2u);
+        EXPECT_EQ(file, EncodeBmp(b, format));
+        EXPECT_EQ(DecodeBmp(file), b);
+        if (format == TBmpFormat::Rgb24) {
+            const std::size_t stride = (1001 * 3 + 3) / 4 * 4;
+            ASSERT_EQ(file.size(), 54 + stride * 800);
+            for (std::size_t row = 0; row < 800; ++row)
+                EXPECT_EQ(file[54 + row * stride + stride - 1], 0) << row;
+        }
+    }
+}
+
 class FileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -470,6 +497,31 @@ TEST_F(FileTest, OverwriteKeepsThePermissionBits)
     SaveBmpFile(path.string(), TBitmap32(2, 1), TBmpFormat::Rgb24);
     EXPECT_EQ(fs::status(path).permissions(), before);
     EXPECT_EQ(LoadBmpFile(path.string()).Width(), 2);
+}
+
+// A producer that fails half way: its own exception comes out, the old file stays, no
+// temporary file is left.
+TEST_F(FileTest, AStreamThatFailsLeavesTheOldFile)
+{
+    const std::string path = (dir_ / "kept.bin").string();
+    const Bytes old = {1, 2, 3};
+    WriteFileAtomic(path, old);
+    struct TStop {};
+    EXPECT_THROW(WriteFileAtomic(path,
+                                 [](const TByteSink& sink) {
+                                     const std::uint8_t part[] = {9, 9};
+                                     sink(part);
+                                     throw TStop{};
+                                 }),
+                 TStop);
+    EXPECT_EQ(ReadFileBytes(path), old);
+    EXPECT_EQ(FileCount(), 1u);
+    WriteFileAtomic(path, [](const TByteSink& sink) {
+        const std::uint8_t a[] = {4}, b[] = {5, 6};
+        sink(a);
+        sink(b);
+    });
+    EXPECT_EQ(ReadFileBytes(path), (Bytes{4, 5, 6}));
 }
 
 TEST_F(FileTest, FailuresLeaveNothingBehindAndNameThePath)
