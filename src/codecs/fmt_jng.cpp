@@ -1,11 +1,8 @@
 #include "codecs/fmt_jng.h"
 
 #include "codecs/fmt_reader.h"
+#include "codecs/library_codecs.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
-#include <QImageReader>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -60,27 +57,6 @@ bool ParseHeader(std::span<const std::uint8_t> d, TJngHeader& h)
         return h.AlphaDepth == 8;
     const std::uint8_t d0 = h.AlphaDepth;
     return h.AlphaCompression == 0 && (d0 == 1 || d0 == 2 || d0 == 4 || d0 == 8 || d0 == 16);
-}
-
-// A JPEG stream of exactly width x height decoded as 32-bit RGB (gray ones too).
-bool DecodeJpeg(const std::vector<std::uint8_t>& jpeg, std::uint32_t width, std::uint32_t height,
-                QImage& image)
-{
-    if (jpeg.empty())
-        return false;
-    QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(jpeg.data()), qsizetype(jpeg.size()));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "jpeg");
-    reader.setAutoTransform(false);
-    const QSize size = reader.size();  // from the JPEG header, before any pixel memory is taken
-    if (size.width() != int(width) || size.height() != int(height))
-        return false;
-    if (!reader.read(&image) || image.width() != int(width) || image.height() != int(height))
-        return false;
-    image = image.convertToFormat(QImage::Format_RGB32);
-    return !image.isNull();
 }
 
 // PNG row filters over the inflated alpha rows (one gray channel of `depth` bits).
@@ -242,14 +218,15 @@ bool DecodeAlpha(const TJngStreams& s, std::vector<std::uint8_t>& alpha)
         return true;
     if (h.AlphaCompression != 8)
         return DecodePngAlpha(s.ZAlpha, h, alpha);
-    QImage a;
-    if (!DecodeJpeg(s.JpegAlpha, h.Width, h.Height, a))
+    TBitmap32 a;
+    if (!DecodeEmbeddedJpeg(s.JpegAlpha, h.Width, h.Height, a))
         return false;
+    // A gray stream as it should be; the weights only matter for one stored in color.
     alpha.resize(std::size_t(h.Width) * h.Height);
-    for (std::uint32_t y = 0; y < h.Height; ++y) {
-        auto line = reinterpret_cast<const QRgb*>(a.constScanLine(int(y)));
-        for (std::uint32_t x = 0; x < h.Width; ++x)
-            alpha[std::size_t(y) * h.Width + x] = std::uint8_t(qGray(line[x]));
+    const TColor32* p = a.Bits();
+    for (std::size_t i = 0; i < alpha.size(); ++i) {
+        const TColor32 c = p[i];
+        alpha[i] = std::uint8_t((((c >> 16) & 0xFF) * 11 + ((c >> 8) & 0xFF) * 16 + (c & 0xFF) * 5) / 32);
     }
     return true;
 }
@@ -281,9 +258,9 @@ bool DecodeJng(std::span<const std::uint8_t> data, TImageRecord& out)
     if (!SniffJng(data) || !ReadChunks(data, s))
         return false;
     const TJngHeader& h = s.Header;
-    QImage color;
+    TBitmap32 color;
     std::vector<std::uint8_t> alpha;
-    if (!DecodeJpeg(s.Jpeg, h.Width, h.Height, color) || !DecodeAlpha(s, alpha))
+    if (!DecodeEmbeddedJpeg(s.Jpeg, h.Width, h.Height, color) || !DecodeAlpha(s, alpha))
         return false;
 
     out.Width = int(h.Width);
@@ -291,7 +268,7 @@ bool DecodeJng(std::span<const std::uint8_t> data, TImageRecord& out)
     out.Palette.clear();
     out.Pixels.assign(std::size_t(h.Width) * h.Height, 0);
     for (std::uint32_t y = 0; y < h.Height; ++y) {
-        auto line = reinterpret_cast<const QRgb*>(color.constScanLine(int(y)));
+        const TColor32* line = color.ScanLine(int(y));
         TColor32* dst = out.Pixels.data() + std::size_t(y) * h.Width;
         for (std::uint32_t x = 0; x < h.Width; ++x) {
             const std::uint8_t a = alpha.empty() ? 255 : alpha[std::size_t(y) * h.Width + x];

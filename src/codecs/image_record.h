@@ -61,6 +61,9 @@ struct TDecodedBitmap {
     bool HasAlpha = false;
 };
 
+// A decoded bitmap in the record form: Rgba when it declares transparency, else Rgb.
+bool DecodedToRecord(TDecodedBitmap&& decoded, TImageRecord& out);
+
 // What a file's header says without its pixels: the size as it will open (orientation applied)
 // and whether the format declares transparency.
 struct TImageInfo {

@@ -91,6 +91,7 @@ struct TDecodeJob {
     bool Cmyk = false;
     bool Inverted = false;  // Adobe's CMYK: stored as 255 - ink
     std::uint8_t* CmykRow = nullptr;
+    JDIMENSION WantWidth = 0, WantHeight = 0;  // non-zero: the size the stream must have
 };
 
 bool AllocateBitmap(TDecodedBitmap& out, JDIMENSION w, JDIMENSION h, std::uint8_t*& cmykRow,
@@ -128,6 +129,8 @@ bool RunDecode(jpeg_decompress_struct& cinfo, TJpegError& err, TDecodeJob& job,
         return false;
     if (!PixelBudgetAllows(cinfo.image_width, cinfo.image_height))
         return false;
+    if (job.WantWidth != 0 && (cinfo.image_width != job.WantWidth || cinfo.image_height != job.WantHeight))
+        return false;
     job.Cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     job.Inverted = cinfo.saw_Adobe_marker;
     cinfo.out_color_space = job.Cmyk ? JCS_CMYK : JCS_EXT_BGRA;
@@ -158,7 +161,10 @@ bool SniffJpeg(std::span<const std::uint8_t> data)
     return fmt::StartsWith(data, magic, 3);
 }
 
-bool DecodeJpegBitmap(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgress* progress)
+namespace {
+
+bool Decode(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgress* progress, JDIMENSION wantWidth,
+            JDIMENSION wantHeight)
 {
     if (!SniffJpeg(data) || data.size() > 0x7FFFFFFFu)
         return false;
@@ -166,16 +172,35 @@ bool DecodeJpegBitmap(std::span<const std::uint8_t> data, TDecodedBitmap& out, T
     TJpegError err{};
     InitError(err);
     cinfo.err = &err.Mgr;
-    TDecodeJob job{data, &out, {}, false, false, nullptr};
+    TDecodeJob job{data, &out, {}, false, false, nullptr, wantWidth, wantHeight};
     job.Monitor.Mgr.progress_monitor = OnProgress;
     job.Monitor.Progress = progress;
     std::vector<std::uint8_t> cmykBuffer;
     const bool ok = RunDecode(cinfo, err, job, cmykBuffer);
     jpeg_destroy_decompress(&cinfo);
-    if (!ok)
-        return false;
     out.HasAlpha = false;
+    return ok;
+}
+
+}  // namespace
+
+bool DecodeJpegBitmap(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgress* progress)
+{
+    if (!Decode(data, out, progress, 0, 0))
+        return false;
     ApplyExifOrientation(out.Bitmap, JpegExifOrientation(data));
+    return true;
+}
+
+bool DecodeEmbeddedJpeg(std::span<const std::uint8_t> data, std::uint32_t width, std::uint32_t height,
+                        TBitmap32& out)
+{
+    if (width == 0 || height == 0)
+        return false;
+    TDecodedBitmap decoded;
+    if (!Decode(data, decoded, nullptr, width, height))
+        return false;
+    out = std::move(decoded.Bitmap);
     return true;
 }
 

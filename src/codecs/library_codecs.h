@@ -18,6 +18,10 @@ bool ReadPngInfo(std::span<const std::uint8_t> data, TImageInfo& out);
 bool SniffJpeg(std::span<const std::uint8_t> data);
 bool DecodeJpegBitmap(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgress* progress);
 bool ReadJpegInfo(std::span<const std::uint8_t> data, TImageInfo& out);
+// A JPEG stream inside another file: it must be exactly width x height (checked from its header,
+// before any pixel memory is taken); its pixels as stored, no EXIF orientation applied.
+bool DecodeEmbeddedJpeg(std::span<const std::uint8_t> data, std::uint32_t width, std::uint32_t height,
+                        TBitmap32& out);
 
 bool SniffGif(std::span<const std::uint8_t> data);
 bool DecodeGifBitmap(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgress* progress);
@@ -45,8 +49,5 @@ std::vector<std::uint8_t> EncodePng(const TBitmap32& image, bool withAlpha, int 
 std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& image, int quality, bool progressive,
                                      TProgress* progress = nullptr);
 std::vector<std::uint8_t> EncodeJpegDefault(const TBitmap32& image, bool withAlpha);
-
-// A decoded bitmap in the record form: Rgba when it declares transparency, else Rgb.
-bool DecodedToRecord(TDecodedBitmap&& decoded, TImageRecord& out);
 
 }  // namespace huebench
