@@ -1,4 +1,4 @@
-#include "codecs/qt_codecs.h"
+#include "codecs/xpm.h"
 #include "codecs_fuzz.h"
 
 HUEBENCH_DECODER_FUZZ_TARGET(huebench::DecodeXpm)

@@ -1,7 +1,7 @@
 #include "cli/convert_marks.h"
 
+#include "cli/qt_half.h"
 #include "marks/mark_render.h"
-#include "marks/qt/text_raster_qt.h"
 
 #include <stdexcept>
 #include <string_view>
@@ -87,12 +87,16 @@ TFloatPoint Centre(long long x, long long y)
     return {x + 0.5, y + 0.5};
 }
 
-const TQtTextRasterizer* Letters()
+const TTextRasterizer* Letters()
 {
-    if (!EnsureTextApplication())
+    std::string error;
+    const TCliQtHalf* qt = CliQtHalf(&error);
+    if (!qt)
+        throw std::runtime_error("cannot draw letters: " + error);
+    const TTextRasterizer* letters = qt->Letters();
+    if (!letters)
         throw std::runtime_error("cannot draw letters: no font system");
-    static const TQtTextRasterizer rasterizer;
-    return &rasterizer;
+    return letters;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "codecs/jpeg2000.h"
 #include "codecs/library_codecs.h"
 #include "codecs/mng_reader.h"
-#include "codecs/qt_codecs.h"
+#include "codecs/xpm.h"
 #include "imaging/ascii_text.h"
 
 #include <algorithm>

@@ -15,5 +15,4 @@ bool DecodedToRecord(TDecodedBitmap&& decoded, TImageRecord& out)
     return true;
 }
 
-
 }  // namespace huebench

@@ -163,8 +163,8 @@ bool SniffJpeg(std::span<const std::uint8_t> data)
 
 namespace {
 
-bool Decode(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgress* progress, JDIMENSION wantWidth,
-            JDIMENSION wantHeight)
+bool Decode(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgress* progress,
+            JDIMENSION wantWidth, JDIMENSION wantHeight)
 {
     if (!SniffJpeg(data) || data.size() > 0x7FFFFFFFu)
         return false;

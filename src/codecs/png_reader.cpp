@@ -221,5 +221,4 @@ bool DecodePng(std::span<const std::uint8_t> data, TImageRecord& out)
     return DecodePngBitmap(data, decoded, nullptr) && DecodedToRecord(std::move(decoded), out);
 }
 
-
 }  // namespace huebench

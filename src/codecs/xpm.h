@@ -10,6 +10,8 @@
 namespace huebench {
 
 bool SniffXpm(std::span<const std::uint8_t> data);
+// Through Qt (xpm_qt.cpp), in the library the program links. huebench-cli has the pure part of
+// the library only and defines this itself, loading its Qt half when an XPM file turns up.
 bool DecodeXpm(std::span<const std::uint8_t> data, TImageRecord& out);
 
 }  // namespace huebench

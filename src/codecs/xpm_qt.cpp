@@ -1,6 +1,5 @@
-#include "codecs/qt_codecs.h"
-
 #include "codecs/fmt_reader.h"
+#include "codecs/xpm.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -91,15 +90,6 @@ void FormatFromQImage(const QImage& image, TImageRecord& out)
 }  // namespace
 
 // --- XPM ---------------------------------------------------------------------------------------
-
-bool SniffXpm(std::span<const std::uint8_t> data)
-{
-    std::size_t i = 0;
-    while (i < data.size() && i < 64 &&
-           (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
-        ++i;
-    return fmt::StartsWith(data.subspan(std::min(i, data.size())), "/* XPM */", 9);
-}
 
 bool DecodeXpm(std::span<const std::uint8_t> data, TImageRecord& out)
 {
