@@ -1,6 +1,7 @@
 #include "codecs/avif_codec.h"
 
 #include "codecs/fmt_reader.h"
+#include "codecs/lazy_library.h"
 #include "imaging/operations.h"
 
 #include <algorithm>
@@ -33,6 +34,15 @@ bool SniffAvif(std::span<const std::uint8_t> data)
 
 namespace {
 
+// clang-format off
+#define HUEBENCH_AVIF_FUNCTIONS(X)                                                             \
+    X(avifDecoderCreate) X(avifDecoderDestroy) X(avifDecoderSetIOMemory) X(avifDecoderParse)   \
+    X(avifDecoderNextImage) X(avifRGBImageSetDefaults) X(avifImageYUVToRGB) X(avifImageCreate) \
+    X(avifImageDestroy) X(avifImageRGBToYUV) X(avifEncoderCreate) X(avifEncoderDestroy)        \
+    X(avifEncoderWrite) X(avifRWDataFree)
+// clang-format on
+HUEBENCH_LAZY_LIBRARY(TAvif, HUEBENCH_SONAME_AVIF, HUEBENCH_AVIF_FUNCTIONS)
+
 int Threads()
 {
     return int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
@@ -42,8 +52,11 @@ int Threads()
 
 bool DecodeAvif(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgress* progress)
 {
-    const std::unique_ptr<avifDecoder, decltype(&avifDecoderDestroy)> decoder(avifDecoderCreate(),
-                                                                              &avifDecoderDestroy);
+    const TAvif* avif = TAvif::Get();
+    if (!avif)
+        return false;
+    const std::unique_ptr<avifDecoder, decltype(&avifDecoderDestroy)> decoder(avif->avifDecoderCreate(),
+                                                                              avif->avifDecoderDestroy);
     if (!decoder)
         return false;
     decoder->maxThreads = Threads();
@@ -51,12 +64,12 @@ bool DecodeAvif(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgre
         std::uint32_t(std::min<std::uint64_t>(kMaxImagePixels, AVIF_DEFAULT_IMAGE_SIZE_LIMIT));
     decoder->ignoreExif = AVIF_TRUE;
     decoder->ignoreXMP = AVIF_TRUE;
-    if (avifDecoderSetIOMemory(decoder.get(), data.data(), data.size()) != AVIF_RESULT_OK ||
-        avifDecoderParse(decoder.get()) != AVIF_RESULT_OK)
+    if (avif->avifDecoderSetIOMemory(decoder.get(), data.data(), data.size()) != AVIF_RESULT_OK ||
+        avif->avifDecoderParse(decoder.get()) != AVIF_RESULT_OK)
         return false;
     const avifImage* image = decoder->image;
     if (!PixelBudgetAllows(image->width, image->height) ||
-        avifDecoderNextImage(decoder.get()) != AVIF_RESULT_OK)
+        avif->avifDecoderNextImage(decoder.get()) != AVIF_RESULT_OK)
         return false;
     image = decoder->image;
     if (!PixelBudgetAllows(image->width, image->height))
@@ -65,12 +78,12 @@ bool DecodeAvif(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgre
     TBitmap32 bitmap;
     bitmap.SetSizeUninitialized(int(image->width), int(image->height));
     avifRGBImage rgb;
-    avifRGBImageSetDefaults(&rgb, image);
+    avif->avifRGBImageSetDefaults(&rgb, image);
     rgb.format = AVIF_RGB_FORMAT_BGRA;  // TColor32's byte order
     rgb.depth = 8;
     rgb.pixels = reinterpret_cast<std::uint8_t*>(bitmap.Bits());
     rgb.rowBytes = image->width * 4;
-    if (avifImageYUVToRGB(image, &rgb) != AVIF_RESULT_OK)
+    if (avif->avifImageYUVToRGB(image, &rgb) != AVIF_RESULT_OK)
         return false;
 
     // Upright as the file asks: rotation first, then the mirror.
@@ -92,10 +105,13 @@ bool DecodeAvif(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgre
 
 bool ReadAvifInfo(std::span<const std::uint8_t> data, TImageInfo& out)
 {
-    const std::unique_ptr<avifDecoder, decltype(&avifDecoderDestroy)> decoder(avifDecoderCreate(),
-                                                                              &avifDecoderDestroy);
-    if (!decoder || avifDecoderSetIOMemory(decoder.get(), data.data(), data.size()) != AVIF_RESULT_OK ||
-        avifDecoderParse(decoder.get()) != AVIF_RESULT_OK)
+    const TAvif* avif = TAvif::Get();
+    if (!avif)
+        return false;
+    const std::unique_ptr<avifDecoder, decltype(&avifDecoderDestroy)> decoder(avif->avifDecoderCreate(),
+                                                                              avif->avifDecoderDestroy);
+    if (!decoder || avif->avifDecoderSetIOMemory(decoder.get(), data.data(), data.size()) != AVIF_RESULT_OK ||
+        avif->avifDecoderParse(decoder.get()) != AVIF_RESULT_OK)
         return false;
     const avifImage* image = decoder->image;
     if (!PixelBudgetAllows(image->width, image->height))
@@ -110,24 +126,27 @@ std::vector<std::uint8_t> EncodeAvif(const TBitmap32& image, bool withAlpha, int
 {
     if (image.Empty() || !PixelBudgetAllows(std::uint64_t(image.Width()), std::uint64_t(image.Height())))
         return {};
+    const TAvif* avif = TAvif::Get();
+    if (!avif)
+        return {};
     const std::unique_ptr<avifImage, decltype(&avifImageDestroy)> yuv(
-        avifImageCreate(std::uint32_t(image.Width()), std::uint32_t(image.Height()), 8,
-                        AVIF_PIXEL_FORMAT_YUV444),
-        &avifImageDestroy);
+        avif->avifImageCreate(std::uint32_t(image.Width()), std::uint32_t(image.Height()), 8,
+                              AVIF_PIXEL_FORMAT_YUV444),
+        avif->avifImageDestroy);
     if (!yuv)
         return {};
     avifRGBImage rgb;
-    avifRGBImageSetDefaults(&rgb, yuv.get());
+    avif->avifRGBImageSetDefaults(&rgb, yuv.get());
     rgb.format = AVIF_RGB_FORMAT_BGRA;
     rgb.depth = 8;
     rgb.ignoreAlpha = withAlpha ? AVIF_FALSE : AVIF_TRUE;
     rgb.pixels = const_cast<std::uint8_t*>(reinterpret_cast<const std::uint8_t*>(image.Bits()));
     rgb.rowBytes = std::uint32_t(image.Width()) * 4;
-    if (avifImageRGBToYUV(yuv.get(), &rgb) != AVIF_RESULT_OK)
+    if (avif->avifImageRGBToYUV(yuv.get(), &rgb) != AVIF_RESULT_OK)
         return {};
 
-    const std::unique_ptr<avifEncoder, decltype(&avifEncoderDestroy)> encoder(avifEncoderCreate(),
-                                                                              &avifEncoderDestroy);
+    const std::unique_ptr<avifEncoder, decltype(&avifEncoderDestroy)> encoder(avif->avifEncoderCreate(),
+                                                                              avif->avifEncoderDestroy);
     if (!encoder)
         return {};
     const int q = ((100 - std::clamp(quality, 1, 100)) * AVIF_QUANTIZER_WORST_QUALITY + 49) / 99;
@@ -136,11 +155,11 @@ std::vector<std::uint8_t> EncodeAvif(const TBitmap32& image, bool withAlpha, int
     encoder->minQuantizer = encoder->maxQuantizer = q;
     encoder->minQuantizerAlpha = encoder->maxQuantizerAlpha = q;
     avifRWData output = AVIF_DATA_EMPTY;
-    const avifResult result = avifEncoderWrite(encoder.get(), yuv.get(), &output);
+    const avifResult result = avif->avifEncoderWrite(encoder.get(), yuv.get(), &output);
     std::vector<std::uint8_t> bytes;
     if (result == AVIF_RESULT_OK)
         bytes.assign(output.data, output.data + output.size);
-    avifRWDataFree(&output);
+    avif->avifRWDataFree(&output);
     return bytes;
 }
 

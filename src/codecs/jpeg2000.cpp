@@ -1,6 +1,7 @@
 #include "codecs/jpeg2000.h"
 
 #include "codecs/fmt_reader.h"
+#include "codecs/lazy_library.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,17 @@
 namespace huebench {
 
 namespace {
+
+// clang-format off
+#define HUEBENCH_OPENJPEG_FUNCTIONS(X)                                                               \
+    X(opj_create_decompress) X(opj_destroy_codec) X(opj_set_info_handler) X(opj_set_warning_handler) \
+    X(opj_set_error_handler) X(opj_set_default_decoder_parameters) X(opj_setup_decoder)              \
+    X(opj_stream_create) X(opj_stream_destroy) X(opj_stream_set_user_data)                           \
+    X(opj_stream_set_user_data_length) X(opj_stream_set_read_function)                               \
+    X(opj_stream_set_skip_function) X(opj_stream_set_seek_function) X(opj_read_header) X(opj_decode) \
+    X(opj_end_decompress) X(opj_image_destroy)
+// clang-format on
+HUEBENCH_LAZY_LIBRARY(TOpenJpeg, HUEBENCH_SONAME_OPENJPEG, HUEBENCH_OPENJPEG_FUNCTIONS)
 
 const std::uint8_t kJp2Magic[] = {0x00, 0x00, 0x00, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
 const std::uint8_t kJ2kMagic[] = {0xFF, 0x4F, 0xFF, 0x51};
@@ -57,14 +69,15 @@ OPJ_BOOL SeekMem(OPJ_OFF_T n, void* user)
 // The library's messages would go to stderr; a file that fails just fails.
 void Quiet(const char*, void*) {}
 
+// The objects below exist only once the library is open.
 struct TCodecFree {
-    void operator()(opj_codec_t* c) const { opj_destroy_codec(c); }
+    void operator()(opj_codec_t* c) const { TOpenJpeg::Get()->opj_destroy_codec(c); }
 };
 struct TStreamFree {
-    void operator()(opj_stream_t* s) const { opj_stream_destroy(s); }
+    void operator()(opj_stream_t* s) const { TOpenJpeg::Get()->opj_stream_destroy(s); }
 };
 struct TImageFree {
-    void operator()(opj_image_t* i) const { opj_image_destroy(i); }
+    void operator()(opj_image_t* i) const { TOpenJpeg::Get()->opj_image_destroy(i); }
 };
 
 // The sample of component c under the image's pixel (x, y), counted from the image's own
@@ -101,34 +114,36 @@ bool SniffJpeg2000(std::span<const std::uint8_t> data)
 
 bool DecodeJpeg2000(std::span<const std::uint8_t> data, TImageRecord& out)
 {
-    if (!SniffJpeg2000(data))
+    const TOpenJpeg* opj = SniffJpeg2000(data) ? TOpenJpeg::Get() : nullptr;
+    if (!opj)
         return false;
     const bool jp2 = fmt::StartsWith(data, kJp2Magic, sizeof kJp2Magic);
     std::unique_ptr<opj_codec_t, TCodecFree> codec(
-        opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
+        opj->opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
     if (!codec)
         return false;
-    opj_set_info_handler(codec.get(), Quiet, nullptr);
-    opj_set_warning_handler(codec.get(), Quiet, nullptr);
-    opj_set_error_handler(codec.get(), Quiet, nullptr);
+    opj->opj_set_info_handler(codec.get(), Quiet, nullptr);
+    opj->opj_set_warning_handler(codec.get(), Quiet, nullptr);
+    opj->opj_set_error_handler(codec.get(), Quiet, nullptr);
     opj_dparameters_t params;
-    opj_set_default_decoder_parameters(&params);
-    if (!opj_setup_decoder(codec.get(), &params))
+    opj->opj_set_default_decoder_parameters(&params);
+    if (!opj->opj_setup_decoder(codec.get(), &params))
         return false;
 
     TMemSource source{data, 0};
-    std::unique_ptr<opj_stream_t, TStreamFree> stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
+    std::unique_ptr<opj_stream_t, TStreamFree> stream(
+        opj->opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));
     if (!stream)
         return false;
-    opj_stream_set_user_data(stream.get(), &source, nullptr);
-    opj_stream_set_user_data_length(stream.get(), data.size());
-    opj_stream_set_read_function(stream.get(), ReadMem);
-    opj_stream_set_skip_function(stream.get(), SkipMem);
-    opj_stream_set_seek_function(stream.get(), SeekMem);
+    opj->opj_stream_set_user_data(stream.get(), &source, nullptr);
+    opj->opj_stream_set_user_data_length(stream.get(), data.size());
+    opj->opj_stream_set_read_function(stream.get(), ReadMem);
+    opj->opj_stream_set_skip_function(stream.get(), SkipMem);
+    opj->opj_stream_set_seek_function(stream.get(), SeekMem);
 
     opj_image_t* raw = nullptr;
-    if (!opj_read_header(stream.get(), codec.get(), &raw)) {
-        opj_image_destroy(raw);
+    if (!opj->opj_read_header(stream.get(), codec.get(), &raw)) {
+        opj->opj_image_destroy(raw);
         return false;
     }
     std::unique_ptr<opj_image_t, TImageFree> image(raw);
@@ -141,7 +156,8 @@ bool DecodeJpeg2000(std::span<const std::uint8_t> data, TImageRecord& out)
     // The library holds every sample as a 32-bit integer: the budget counts samples, not pixels.
     if (std::uint64_t(w) * h * image->numcomps > kMaxImagePixels)
         return false;
-    if (!opj_decode(codec.get(), stream.get(), image.get()) || !opj_end_decompress(codec.get(), stream.get()))
+    if (!opj->opj_decode(codec.get(), stream.get(), image.get()) ||
+        !opj->opj_end_decompress(codec.get(), stream.get()))
         return false;
 
     const std::uint32_t n = image->numcomps;

@@ -1,6 +1,7 @@
 #include "codecs/tiff_reader.h"
 
 #include "codecs/fmt_reader.h"
+#include "codecs/lazy_library.h"
 #include "imaging/operations.h"
 
 #include <cstdarg>
@@ -17,6 +18,15 @@ bool SniffTiff(std::span<const std::uint8_t> data)
 }
 
 namespace {
+
+// clang-format off
+#define HUEBENCH_TIFF_FUNCTIONS(X)                                                                \
+    X(TIFFOpenOptionsAlloc) X(TIFFOpenOptionsFree) X(TIFFOpenOptionsSetErrorHandlerExtR)          \
+    X(TIFFOpenOptionsSetWarningHandlerExtR) X(TIFFOpenOptionsSetMaxSingleMemAlloc)                \
+    X(TIFFClientOpenExt) X(TIFFClose) X(TIFFGetField) X(TIFFGetFieldDefaulted) X(TIFFRGBAImageOK) \
+    X(TIFFRGBAImageBegin) X(TIFFRGBAImageGet) X(TIFFRGBAImageEnd)
+// clang-format on
+HUEBENCH_LAZY_LIBRARY(TTiff, HUEBENCH_SONAME_TIFF, HUEBENCH_TIFF_FUNCTIONS)
 
 // The file's bytes behind libtiff's client interface.
 struct TMemoryFile {
@@ -117,35 +127,35 @@ void ApplyOrientation(TBitmap32& bitmap, int orientation)
 using TTiffPtr = std::unique_ptr<TIFF, decltype(&TIFFClose)>;
 
 // The file's first directory, quiet on errors.
-TTiffPtr Open(TMemoryFile& file)
+TTiffPtr Open(const TTiff& tiff, TMemoryFile& file)
 {
-    const std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(TIFFOpenOptionsAlloc(),
-                                                                                   &TIFFOpenOptionsFree);
+    const std::unique_ptr<TIFFOpenOptions, decltype(&TIFFOpenOptionsFree)> options(
+        tiff.TIFFOpenOptionsAlloc(), tiff.TIFFOpenOptionsFree);
     if (!options)
-        return TTiffPtr(nullptr, &TIFFClose);
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), QuietHandler, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), QuietHandler, nullptr);
+        return TTiffPtr(nullptr, tiff.TIFFClose);
+    tiff.TIFFOpenOptionsSetErrorHandlerExtR(options.get(), QuietHandler, nullptr);
+    tiff.TIFFOpenOptionsSetWarningHandlerExtR(options.get(), QuietHandler, nullptr);
     // No strip or table of a file that fits the pixel budget needs more.
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(256) << 20);
-    return TTiffPtr(TIFFClientOpenExt("memory", "rm", &file, ReadProc, WriteProc, SeekProc, CloseProc,
-                                      SizeProc, MapProc, UnmapProc, options.get()),
-                    &TIFFClose);
+    tiff.TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(256) << 20);
+    return TTiffPtr(tiff.TIFFClientOpenExt("memory", "rm", &file, ReadProc, WriteProc, SeekProc, CloseProc,
+                                           SizeProc, MapProc, UnmapProc, options.get()),
+                    tiff.TIFFClose);
 }
 
 // The first directory's size (within the pixel budget) and orientation, and the RGBA reader
 // begun on it; null when the file cannot be read that way.
-TTiffPtr Begin(TMemoryFile& file, std::uint32_t& width, std::uint32_t& height, std::uint16_t& orientation,
-               TIFFRGBAImage& img)
+TTiffPtr Begin(const TTiff& tiff, TMemoryFile& file, std::uint32_t& width, std::uint32_t& height,
+               std::uint16_t& orientation, TIFFRGBAImage& img)
 {
-    TTiffPtr tif = Open(file);
-    if (!tif || !TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
-        !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) || !PixelBudgetAllows(width, height))
-        return TTiffPtr(nullptr, &TIFFClose);
+    TTiffPtr tif = Open(tiff, file);
+    if (!tif || !tiff.TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width) ||
+        !tiff.TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height) || !PixelBudgetAllows(width, height))
+        return TTiffPtr(nullptr, tiff.TIFFClose);
     orientation = ORIENTATION_TOPLEFT;
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
+    tiff.TIFFGetFieldDefaulted(tif.get(), TIFFTAG_ORIENTATION, &orientation);
     char message[1024];
-    if (!TIFFRGBAImageOK(tif.get(), message) || !TIFFRGBAImageBegin(&img, tif.get(), 1, message))
-        return TTiffPtr(nullptr, &TIFFClose);
+    if (!tiff.TIFFRGBAImageOK(tif.get(), message) || !tiff.TIFFRGBAImageBegin(&img, tif.get(), 1, message))
+        return TTiffPtr(nullptr, tiff.TIFFClose);
     return tif;
 }
 
@@ -153,17 +163,18 @@ TTiffPtr Begin(TMemoryFile& file, std::uint32_t& width, std::uint32_t& height, s
 
 bool ReadTiffInfo(std::span<const std::uint8_t> data, TImageInfo& out)
 {
-    if (!SniffTiff(data))
+    const TTiff* tiff = SniffTiff(data) ? TTiff::Get() : nullptr;
+    if (!tiff)
         return false;
     TMemoryFile file{data};
     std::uint32_t width = 0, height = 0;
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFRGBAImage img;
-    const TTiffPtr tif = Begin(file, width, height, orientation, img);
+    const TTiffPtr tif = Begin(*tiff, file, width, height, orientation, img);
     if (!tif)
         return false;
     const bool alpha = img.alpha != 0;
-    TIFFRGBAImageEnd(&img);
+    tiff->TIFFRGBAImageEnd(&img);
     const bool turned = orientation >= 5 && orientation <= 8;
     out = {int(turned ? height : width), int(turned ? width : height), alpha};
     return true;
@@ -171,16 +182,17 @@ bool ReadTiffInfo(std::span<const std::uint8_t> data, TImageInfo& out)
 
 bool DecodeTiff(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgress* progress)
 {
-    if (!SniffTiff(data))
+    const TTiff* tiff = SniffTiff(data) ? TTiff::Get() : nullptr;
+    if (!tiff)
         return false;
     TMemoryFile file{data};
     std::uint32_t width = 0, height = 0;
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFRGBAImage img;
-    const TTiffPtr tif = Begin(file, width, height, orientation, img);
+    const TTiffPtr tif = Begin(*tiff, file, width, height, orientation, img);
     if (!tif)
         return false;
-    const std::unique_ptr<TIFFRGBAImage, decltype(&TIFFRGBAImageEnd)> end(&img, &TIFFRGBAImageEnd);
+    const std::unique_ptr<TIFFRGBAImage, decltype(&TIFFRGBAImageEnd)> end(&img, tiff->TIFFRGBAImageEnd);
     // The stored rows as they are, from the top; the orientation is applied afterwards, since
     // libtiff's own handling leaves the transposed orientations (5 to 8) untransposed.
     img.orientation = ORIENTATION_TOPLEFT;
@@ -188,7 +200,7 @@ bool DecodeTiff(std::span<const std::uint8_t> data, TDecodedBitmap& out, TProgre
     TBitmap32 bitmap;
     bitmap.SetSizeUninitialized(int(width), int(height));
     auto* raster = reinterpret_cast<std::uint32_t*>(bitmap.Bits());
-    if (!TIFFRGBAImageGet(&img, raster, width, height))
+    if (!tiff->TIFFRGBAImageGet(&img, raster, width, height))
         return false;
 
     // libtiff packs A B G R from the high byte and hands alpha premultiplied.
