@@ -11,6 +11,8 @@ root=$X11_WORK/root
 app_id=org.huebench.Huebench
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
+module_dir=$(sed -n 's/^HUEBENCH_CLI_QT_MODULE_DIR:INTERNAL=//p' "$build/CMakeCache.txt")
+[ -n "$module_dir" ] || fail "no module folder of the command in $build/CMakeCache.txt"
 
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$X11_WORK/install.log" 2>&1 ||
   fail "cmake --install failed: $(cat "$X11_WORK/install.log")"
@@ -19,6 +21,7 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >"$X11_WORK/install.log" 2>
 expected=(
   usr/bin/huebench
   usr/bin/huebench-cli
+  "usr/$module_dir/huebench-cli-qt.so"
   usr/share/applications/$app_id.desktop
   usr/share/metainfo/$app_id.metainfo.xml
   usr/share/huebench/installed.dat
