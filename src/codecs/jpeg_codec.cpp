@@ -256,13 +256,66 @@ bool DecodeJpeg(std::span<const std::uint8_t> data, TImageRecord& out)
 
 namespace {
 
+// The compressed bytes go straight into the vector that is returned, sized up front for a typical
+// file so that it seldom moves: no second copy, and no run of ever larger buffers whose fresh
+// pages all have to be touched.
+struct TVectorDest {
+    jpeg_destination_mgr Mgr;
+    std::vector<std::uint8_t>* Out;
+    std::size_t Initial;
+};
+
+void PointAtFreeSpace(TVectorDest& d, std::size_t used)
+{
+    d.Mgr.next_output_byte = d.Out->data() + used;
+    d.Mgr.free_in_buffer = d.Out->size() - used;
+}
+
+// Out of memory ends the encode through the library's error exit (our long jump); nothing of
+// ours with a destructor is left in these frames by then.
+void Grow(j_compress_ptr cinfo, TVectorDest& d, std::size_t size)
+{
+    bool grown = true;
+    try {
+        d.Out->resize(size);
+    } catch (const std::bad_alloc&) {
+        grown = false;
+    }
+    if (!grown) {  // outside the handler: the jump must not leave a caught exception behind
+        cinfo->err->msg_code = JERR_OUT_OF_MEMORY;
+        cinfo->err->error_exit(reinterpret_cast<j_common_ptr>(cinfo));
+    }
+}
+
+void InitDest(j_compress_ptr cinfo)
+{
+    auto& d = *reinterpret_cast<TVectorDest*>(cinfo->dest);
+    Grow(cinfo, d, d.Initial);
+    PointAtFreeSpace(d, 0);
+}
+
+boolean EmptyDest(j_compress_ptr cinfo)
+{
+    auto& d = *reinterpret_cast<TVectorDest*>(cinfo->dest);
+    const std::size_t used = d.Out->size();  // the library hands over a full buffer
+    Grow(cinfo, d, used + used / 2);
+    PointAtFreeSpace(d, used);
+    return TRUE;
+}
+
+void TermDest(j_compress_ptr cinfo)
+{
+    auto& d = *reinterpret_cast<TVectorDest*>(cinfo->dest);
+    d.Out->resize(d.Out->size() - d.Mgr.free_in_buffer);
+}
+
 bool RunEncode(jpeg_compress_struct& cinfo, TJpegError& err, const TBitmap32& image, int quality,
-               bool progressive, TMonitor* monitor, unsigned char** buffer, unsigned long* size)
+               bool progressive, TMonitor* monitor, TVectorDest* dest)
 {
     if (setjmp(err.Jump))
         return false;
     jpeg_create_compress(&cinfo);
-    jpeg_mem_dest(&cinfo, buffer, size);
+    cinfo.dest = &dest->Mgr;
     cinfo.image_width = JDIMENSION(image.Width());
     cinfo.image_height = JDIMENSION(image.Height());
     cinfo.input_components = 4;
@@ -301,20 +354,17 @@ std::vector<std::uint8_t> EncodeJpeg(const TBitmap32& image, int quality, bool p
     TMonitor monitor{};
     monitor.Mgr.progress_monitor = OnProgress;
     monitor.Progress = progress;
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    const bool ok =
-        RunEncode(cinfo, err, image, std::clamp(quality, 1, 100), progressive, &monitor, &buffer, &size);
-    jpeg_destroy_compress(&cinfo);
     std::vector<std::uint8_t> bytes;
-    if (ok && buffer) {
-        try {
-            bytes.assign(buffer, buffer + size);
-        } catch (const std::bad_alloc&) {
-            bytes.clear();
-        }
-    }
-    std::free(buffer);
+    // About 3 bits a pixel: a photo at quality 90 takes a little less.
+    const std::size_t pixels = std::size_t(image.Width()) * std::size_t(image.Height());
+    TVectorDest dest{{}, &bytes, std::max<std::size_t>(std::size_t(1) << 16, pixels * 3 / 8)};
+    dest.Mgr.init_destination = InitDest;
+    dest.Mgr.empty_output_buffer = EmptyDest;
+    dest.Mgr.term_destination = TermDest;
+    const bool ok = RunEncode(cinfo, err, image, std::clamp(quality, 1, 100), progressive, &monitor, &dest);
+    jpeg_destroy_compress(&cinfo);
+    if (!ok)
+        return {};
     return bytes;
 }
 

@@ -689,6 +689,36 @@ TEST(Codecs, JpegQualityAndProgressiveOptions)
     EXPECT_FALSE(encode(0, false).empty());  // out of range is clamped, not refused
 }
 
+// Noise at quality 100 makes a file several times the writer's first guess of the size: it grows
+// its buffer on the way, and the file comes out whole.
+TEST(Codecs, JpegLargerThanItsFirstBufferComesOutWhole)
+{
+    TBitmap32 noise(300, 400);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < noise.Height(); ++y)
+        for (int x = 0; x < noise.Width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            noise.SetPixel(x, y, 0xFF000000u | (seed >> 8));
+        }
+    const std::vector<std::uint8_t> jpeg = EncodeJpeg(noise, 100, false);
+    ASSERT_GT(jpeg.size(), std::size_t(200000));
+    EXPECT_EQ(jpeg[jpeg.size() - 2], 0xFF);  // ends with its end-of-image marker
+    EXPECT_EQ(jpeg.back(), 0xD9);
+    TDecodedBitmap back;
+    ASSERT_TRUE(DecodeJpegBitmap(jpeg, back, nullptr));
+    ASSERT_EQ(back.Bitmap.Width(), 300);
+    ASSERT_EQ(back.Bitmap.Height(), 400);
+    // The brightness survives (the colour of noise does not: chroma is kept at half resolution).
+    auto luma = [](TColor32 c) {
+        return (77 * int((c >> 16) & 0xFF) + 150 * int((c >> 8) & 0xFF) + 29 * int(c & 0xFF)) >> 8;
+    };
+    long long error = 0;
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 300; ++x)
+            error += std::abs(luma(back.Bitmap.Pixel(x, y)) - luma(noise.Pixel(x, y)));
+    EXPECT_LT(double(error) / (300.0 * 400), 3.0);
+}
+
 TEST(Codecs, GifKeepsSmallPalettesExactlyAndQuantisesRichImagesWell)
 {
     std::vector<TColor32> palette;
