@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # An area of the screen: `huebench --capture area [--delay N]` and Shift+PrintScreen freeze the screen
 # full-screen; a drag chooses an area, the arrow keys move its dragged corner by one pixel, and the
-# release brings exactly that area to the editor. Escape gives up without a screenshot.
+# release brings exactly that area to the editor. Escape gives up without a screenshot. Shift+PrintScreen
+# is taken over like PrintScreen: the focused program does not receive it.
 source "$(dirname "$0")/lib.sh"
 export HUEBENCH_TRACE_CAPTURE=1
 export XDG_RUNTIME_DIR="$X11_WORK/run"
@@ -59,9 +60,17 @@ wait_window '^Huebench$' 5 >/dev/null || fail "the editor did not come up"
 for _ in $(seq 30); do [ -z "$(frozen)" ] && break; sleep 0.1; done
 [ -z "$(frozen)" ] || fail "the frozen screen stayed"
 
-# Shift+PrintScreen, then Escape in the middle of a drag: nothing is captured.
+# Shift+PrintScreen while the other program has the focus, then Escape in the middle of a drag:
+# nothing is captured, and the focused program never receives the key.
+source_window=$(xdotool search --onlyvisible --classname areasource | head -n 1)
+[ -n "$source_window" ] || fail "no other program's window"
+xdotool windowactivate --sync "$source_window" 2>/dev/null || xdotool windowfocus --sync "$source_window"
+xev -id "$source_window" -event keyboard >"$X11_WORK/xev" 2>&1 &
+HUEBENCH_PIDS+=($!)
+sleep 0.3
 xdotool key shift+Print
 wait_frozen || fail "no frozen screen after Shift+PrintScreen"
+grep -q 'Print' "$X11_WORK/xev" && fail "the focused program received Shift+PrintScreen"
 xdotool mousemove 100 100 mousedown 1 && sleep 0.1
 xdotool mousemove 200 200 && sleep 0.2
 xdotool key Escape && sleep 0.2

@@ -152,6 +152,23 @@ void TX11KeySource::UngrabPrint()
     XSync(grab_, False);
 }
 
+// Shift+PrintScreen (the area capture) is grabbed apart from Print and Alt+Print: a desktop that
+// binds it itself keeps it (the raw events still start the area capture), and the other two stay ours.
+void TX11KeySource::GrabShiftPrint(unsigned long root, const std::vector<KeyCode>& keycodes)
+{
+    const std::vector<unsigned> locks = PrintGrabModifiers(ModifierMaskOf(grab_, XK_Num_Lock), 0);
+    TX11ErrorTrap trap(grab_);
+    for (KeyCode kc : keycodes)
+        for (unsigned m : locks)
+            XGrabKey(grab_, kc, m | ShiftMask, root, False, GrabModeAsync, GrabModeAsync);
+    if (!trap.Failed())
+        return;
+    for (KeyCode kc : keycodes)
+        for (unsigned m : locks)
+            XUngrabKey(grab_, kc, m | ShiftMask, root);
+    XSync(grab_, False);
+}
+
 bool TX11KeySource::SetTakeOverPrint(bool on)
 {
     if (on == printTaken_)
@@ -196,6 +213,7 @@ bool TX11KeySource::SetTakeOverPrint(bool on)
         grab_ = nullptr;
         return false;
     }
+    GrabShiftPrint(root, keycodes);
     grabNotifier_ = new QSocketNotifier(ConnectionNumber(grab_), QSocketNotifier::Read, this);
     connect(grabNotifier_, &QSocketNotifier::activated, this, &TX11KeySource::DrainGrabConnection);
     printTaken_ = true;

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <array>
+#include <vector>
 
 class QSocketNotifier;
 typedef struct _XDisplay Display;
@@ -26,6 +27,7 @@ private:
     void DrainGrabConnection();
     void LoadKeymap();
     void UngrabPrint();
+    void GrabShiftPrint(unsigned long root, const std::vector<unsigned char>& keycodes);
 
     Display* keys_ = nullptr;  // XInput2 raw events
     Display* grab_ = nullptr;  // the PrintScreen grab and its events, which are not used
