@@ -135,6 +135,11 @@ void TForm_Main::FormKeyDown(int& Key, Qt::KeyboardModifiers Shift)
     state.OtherDrag = view->DraggingOther();
     state.EditPage = notebook_->currentWidget() == page_EditImage_;
     const TKeyDecision d = DecideKeyDown(TVirtualKey(Key), Shift, state);
+    // A mark's text being typed keeps its keys (Escape gives it up, "-" is a letter, Ctrl+Z undoes
+    // typing); saving (which lays the text into the pixels) and changing the tab still work.
+    if (focus && focus == page_EditImage_->MarkTool()->TextEditor() && d.Command != TKeyCommand::Save &&
+        d.Command != TKeyCommand::NextTab && d.Command != TKeyCommand::PreviousTab)
+        return;
     if (const auto command = EditorCommand(d.Command)) {
         // A disabled action does not run.
         page_EditImage_->Action(*command)->trigger();

@@ -167,6 +167,9 @@ void TImageCommands::SaveImageAs()
 {
     if (!CommandEnabled(TImageCommand::Save))
         return;
+    // A text still being typed is part of what is saved, whatever the dialog does to the focus.
+    if (editor_.FinishMarks)
+        editor_.FinishMarks();
     const TSaveDialogPreset preset = PresetSaveDialog(document_.ImageFileName(), saveFormatIndex_);
     QFileDialog dialog(host_.DialogParent(), ResourceString("main.str_saveimagetitle", "Save Image"));
     dialog.setObjectName(QStringLiteral("SaveDialog"));

@@ -64,6 +64,8 @@ bool TImageEditor::NewImage(TDiscardReason reason, TNewImage image)
 
 bool TImageEditor::ApplyMarks()
 {
+    if (FinishMarks)
+        FinishMarks();
     if (Empty() || document_.Marks().empty())
         return false;
     Push(std::make_unique<TApplyMarksStep>(letters_));

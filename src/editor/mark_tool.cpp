@@ -3,11 +3,34 @@
 #include "editor/image_editor.h"
 #include "editor/mark_steps.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace huebench {
+
+namespace {
+
+// The line edit of a text being typed; Escape gives it up.
+class TMarkTextEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    std::function<void()> Cancelled;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && Cancelled) {
+            Cancelled();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+};
+
+}  // namespace
 
 TMarkKind MarkKindOf(TMarkToolKind tool)
 {
@@ -37,10 +60,14 @@ TMarkKind MarkKindOf(TMarkToolKind tool)
     return TMarkKind::Rectangle;
 }
 
-TMarkTool::TMarkTool(TImageEditor& editor, TMarksLayer& layer) : editor_(editor), layer_(layer) {}
+TMarkTool::TMarkTool(TImageEditor& editor, TMarksLayer& layer) : editor_(editor), layer_(layer)
+{
+    editor_.FinishMarks = [this] { CommitText(); };
+}
 
 TMarkTool::~TMarkTool()
 {
+    editor_.FinishMarks = nullptr;
     delete textEdit_.data();
 }
 
@@ -264,7 +291,7 @@ void TMarkTool::CancelDrag(TImageView& view)
 void TMarkTool::StartText(TImageView& view, TFloatPoint at)
 {
     textAt_ = at;
-    auto* edit = new QLineEdit(&view);
+    auto* edit = new TMarkTextEdit(&view);
     edit->setObjectName(QStringLiteral("Edit_MarkText"));
     edit->setFrame(false);
     QFont font = edit->font();
@@ -279,9 +306,20 @@ void TMarkTool::StartText(TImageView& view, TFloatPoint at)
     pal.setColor(QPalette::Text, QColor::fromRgba(Pen.Color | 0xFF000000u));
     edit->setPalette(pal);
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [this] { CommitText(); });
+    edit->Cancelled = [this] { CancelText(); };
     textEdit_ = edit;
     edit->show();
     edit->setFocus();
+}
+
+void TMarkTool::CancelText()
+{
+    if (!textEdit_)
+        return;
+    QLineEdit* edit = textEdit_;
+    textEdit_ = nullptr;
+    edit->hide();
+    edit->deleteLater();
 }
 
 void TMarkTool::CommitText()

@@ -52,6 +52,8 @@ public:
     void ApplyPenToSelected();
     // The text being typed, if any, becomes a mark now.
     void CommitText();
+    // The text being typed goes without a mark (Escape).
+    void CancelText();
     QLineEdit* TextEditor() const { return textEdit_; }
 
     void Press(TImageView& view, QPointF pos, TCustomLayer* layer) override;

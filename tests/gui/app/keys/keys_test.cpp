@@ -336,6 +336,45 @@ private slots:
         }
     }
 
+    // A mark's text being typed in the view keeps its keys: "-" is typed, not a zoom, and Escape
+    // gives the text up without hiding the window; Ctrl+S still saves, with the text laid in.
+    void TypingAMarkTextKeepsItsKeys()
+    {
+        Show();
+        TConvertImagePage* page = form->ConvertImagePage();
+        Page(1);
+        page->SelectMarkTool(TMarkToolKind::Text);
+        const auto typeAt = [&](QPoint at) {
+            QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, at);
+            QLineEdit* edit = page->MarkTool()->TextEditor();
+            if (edit)
+                edit->setFocus();
+            return edit;
+        };
+        QLineEdit* edit = typeAt(QPoint(40, 40));
+        QVERIFY(edit);
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        const float scale = View()->Scale();
+        QTest::keyClicks(edit, QStringLiteral("a-b=c"));
+        QCOMPARE(edit->text(), QStringLiteral("a-b=c"));
+        QCOMPARE(View()->Scale(), scale);
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QVERIFY(form->isVisible());
+        QVERIFY(!page->MarkTool()->TextEditor());
+        QVERIFY(page->Document().Marks().empty());
+
+        edit = typeAt(QPoint(60, 60));
+        QVERIFY(edit);
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        QTest::keyClicks(edit, QStringLiteral("ok"));
+        calls.clear();
+        QTest::keyClick(edit, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(calls, QStringList{"Save"});
+        // The dialog was cancelled: the text is a mark, still over the pixels.
+        QCOMPARE(page->Document().Marks().size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(page->Document().Marks()[0].Text), QStringLiteral("ok"));
+    }
+
     void OtherPagesLeaveKeysToTheControl()
     {
         Show();

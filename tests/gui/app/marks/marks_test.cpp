@@ -1,14 +1,19 @@
 // The marking tools on the Convert Image page: each tool's mark drawn through the view, one undo
-// step per mark, the tool keys and Delete while the view has the focus, selected marks moved, and
-// the marks laid into the pixels by a crop and by Copy.
+// step per mark, the tool keys and Delete while the view has the focus, selected marks moved and
+// resized, text typed in place, and the marks laid into the pixels by a crop, by Copy and by Save.
 #include "app/convert_image_page.h"
+#include "codecs/image_file.h"
 #include "editor/image_view.h"
 #include "imaging/bitmap32.h"
 #include "imaging/edit_operations.h"
+#include "settings/my_ini.h"
+#include "support/dialog_answers.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QMouseEvent>
 #include <QTest>
@@ -17,6 +22,9 @@ using namespace huebench;
 
 Q_DECLARE_METATYPE(huebench::TMarkToolKind)
 Q_DECLARE_METATYPE(huebench::TMarkKind)
+
+enum class TTextEnd { Return, Escape, ClickOnPicture, FocusElsewhere };
+Q_DECLARE_METATYPE(TTextEnd)
 
 namespace {
 
@@ -51,6 +59,8 @@ struct TColorHost : TConvertImagePageHost {
 class MarksTest : public QObject {
     Q_OBJECT
 
+    QTemporaryDir dir;
+    std::unique_ptr<TMyIniFile> store;  // outlives the page that saves through it
     std::unique_ptr<TConvertImagePage> page;
 
     TImageView& View() { return *page->View(); }
@@ -67,6 +77,19 @@ private slots:
                                         TNewImage{TBitmap32(60, 40, 0xFFFFFFFF), false, std::string(), false}));
         View().ActualSize();
         QApplication::processEvents();
+    }
+
+    // Clicks with the text tool at (10, 12) and types; the line edit that appeared in place.
+    QLineEdit* TypeText(const QString& text)
+    {
+        page->SelectMarkTool(TMarkToolKind::Text);
+        QTest::mouseClick(&View(), Qt::LeftButton, Qt::NoModifier, At(View(), 10, 12));
+        QLineEdit* edit = page->MarkTool()->TextEditor();
+        if (edit) {
+            edit->setFocus();
+            QTest::keyClicks(edit, text);
+        }
+        return edit;
     }
 
     void eachToolDrawsOneUndoableMark_data()
@@ -135,6 +158,120 @@ private slots:
         // A letter with Ctrl is the window's, not a tool's.
         QTest::keyClick(&View(), Qt::Key_A, Qt::ControlModifier);
         QVERIFY(page->MarkToolKind() == TMarkToolKind::Selection);
+    }
+
+    void textIsTypedInPlace_data()
+    {
+        QTest::addColumn<TTextEnd>("end");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("Return") << TTextEnd::Return << true;
+        QTest::newRow("Escape gives up") << TTextEnd::Escape << false;
+        QTest::newRow("click elsewhere on the picture") << TTextEnd::ClickOnPicture << true;
+        QTest::newRow("focus to another control") << TTextEnd::FocusElsewhere << true;
+    }
+    void textIsTypedInPlace()
+    {
+        QFETCH(TTextEnd, end);
+        QFETCH(bool, kept);
+        QApplication::setActiveWindow(page.get());
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        QLineEdit* edit = TypeText(QStringLiteral("Hi, x-1 = y*2/3"));
+        QVERIFY(edit);
+        QVERIFY(edit->isVisible());
+        QTRY_VERIFY(edit->hasFocus());
+        QVERIFY(Doc().Marks().empty());
+        switch (end) {
+        case TTextEnd::Return:
+            QTest::keyClick(edit, Qt::Key_Return);
+            break;
+        case TTextEnd::Escape:
+            QTest::keyClick(edit, Qt::Key_Escape);
+            break;
+        case TTextEnd::ClickOnPicture:
+            QTest::mouseClick(&View(), Qt::LeftButton, Qt::NoModifier, At(View(), 40, 30));
+            break;
+        case TTextEnd::FocusElsewhere:
+            page->findChild<QSpinBox*>(QStringLiteral("SpinEdit_MarkWidth"))->setFocus();
+            break;
+        }
+        QVERIFY(!edit->isVisible());
+        QApplication::processEvents();
+        if (!kept) {
+            QVERIFY(Doc().Marks().empty());
+            QVERIFY(!Doc().ImageModified());
+            return;
+        }
+        QCOMPARE(Doc().Marks().size(), std::size_t(1));
+        const TMark& m = Doc().Marks()[0];
+        QVERIFY(m.Kind == TMarkKind::Text);
+        QCOMPARE(QString::fromStdString(m.Text), QStringLiteral("Hi, x-1 = y*2/3"));
+        QVERIFY((m.Points == std::vector<TFloatPoint>{TFloatPoint{10, 12}}));
+        // One step takes the whole text back.
+        QVERIFY(page->Editor().Undo());
+        QVERIFY(Doc().Marks().empty());
+        QVERIFY(!Doc().ImageModified());
+    }
+
+    // Save while the text is still being typed: the file holds the letters.
+    void saveWhileTypingSavesTheText()
+    {
+        const QString file = dir.filePath(QStringLiteral("marked.png"));
+        TDialogAnswers answers;
+        answers.File = [&file](QFileDialog& d) {
+            d.selectFile(file);
+            return int(QDialog::Accepted);
+        };
+        store = std::make_unique<TMyIniFile>(false, dir.filePath(QStringLiteral("t.ini")).toStdString());
+        page->Commands()->LoadSettings(*store);
+        page->Commands()->DialogExec = std::ref(answers);
+        page->SetPenColor(0xFF000000);
+        const TBitmap32 white = Doc().Bitmap();
+        QVERIFY(TypeText(QStringLiteral("WWW")));
+        page->Action(TImageCommand::Save)->trigger();
+        page->Commands()->DialogExec = nullptr;
+        TLoadedImage saved;
+        QVERIFY(LoadImageFile(file.toStdString(), saved));
+        int dark = 0;
+        for (int y = 0; y < saved.Bitmap.Height(); ++y)
+            for (int x = 0; x < saved.Bitmap.Width(); ++x)
+                dark += (saved.Bitmap.Pixel(x, y) & 0xFFu) < 0x80;
+        QVERIFY2(dark > 20, qPrintable(QString::number(dark)));
+        QVERIFY(!page->MarkTool()->TextEditor());
+        QVERIFY(Doc().Marks().empty());
+        QVERIFY(Doc().Bitmap() == saved.Bitmap);
+        QVERIFY(!(Doc().Bitmap() == white));
+    }
+
+    // At 200 % a handle dragged by 2n view pixels moves its edges by n image pixels.
+    void draggingAHandleResizesTheMark_data()
+    {
+        QTest::addColumn<QPointF>("handle");
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<QRectF>("rect");
+        QTest::newRow("bottom-right corner") << QPointF(30, 25) << QPointF(36, 29) << QRectF(10, 10, 26, 19);
+        QTest::newRow("left side") << QPointF(10, 17.5) << QPointF(4, 20) << QRectF(4, 10, 26, 15);
+        QTest::newRow("top past the bottom") << QPointF(20, 10) << QPointF(20, 32) << QRectF(10, 25, 20, 7);
+        QTest::newRow("top-left corner") << QPointF(10, 10) << QPointF(12.5, 11.5) << QRectF(12.5, 11.5, 17.5, 13.5);
+    }
+    void draggingAHandleResizesTheMark()
+    {
+        QFETCH(QPointF, handle);
+        QFETCH(QPointF, to);
+        QFETCH(QRectF, rect);
+        while (View().Scale() < 2.0f)
+            QVERIFY(View().ZoomIn());
+        QCOMPARE(View().Scale(), 2.0f);
+        page->SelectMarkTool(TMarkToolKind::Rectangle);
+        Drag(View(), At(View(), 10, 10), At(View(), 30, 25));
+        const TFloatRect drawn{10, 10, 30, 25};
+        QCOMPARE(Doc().Marks().size(), std::size_t(1));
+        QVERIFY(Doc().Marks()[0].Rect == drawn);
+        Drag(View(), At(View(), handle.x(), handle.y()), At(View(), to.x(), to.y()));
+        QCOMPARE(Doc().Marks().size(), std::size_t(1));
+        const TFloatRect r = Doc().Marks()[0].Rect;
+        QCOMPARE(QRectF(QPointF(r.Left, r.Top), QPointF(r.Right, r.Bottom)), rect);
+        QVERIFY(page->Editor().Undo());
+        QVERIFY(Doc().Marks()[0].Rect == drawn);
     }
 
     void thePenStartsWithTheCurrentColor()
