@@ -11,6 +11,9 @@ TImageEditor::~TImageEditor() = default;
 
 bool TImageEditor::ConfirmDiscard(TDiscardReason reason)
 {
+    // A text still being typed is a change like any other, and belongs to this image.
+    if (FinishMarks)
+        FinishMarks();
     if (!IsModified() || !ask_)
         return true;
     const char* key = "main.str_imagechanged_open";

@@ -65,8 +65,8 @@ public:
     // The marks still drawn over the image go into its pixels (one undo step); Apply does this
     // first, and so must whatever hands the pixels on (save, copy). False when there were none.
     bool ApplyMarks();
-    // Runs first in ApplyMarks: a mark still being made (text being typed) is finished, so the
-    // pixels get it, whatever the focus did meanwhile.
+    // Runs first in ApplyMarks and ConfirmDiscard: a mark still being made (text being typed) is
+    // finished, so the pixels or the question get it, whatever the focus did meanwhile.
     std::function<void()> FinishMarks;
     // Draws the letters of text marks; must outlive the editor. Unset, text marks draw nothing.
     void SetLetters(const TTextRasterizer* letters) { letters_ = letters; }

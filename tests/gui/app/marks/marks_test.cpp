@@ -242,6 +242,33 @@ private slots:
         QVERIFY(!(Doc().Bitmap() == white));
     }
 
+    // Another image while a text is typed: the text is a change to ask about, kept with its picture
+    // on No, gone with it on Yes (never moved onto the new picture).
+    void anotherImageWhileTypingAsksFirst_data()
+    {
+        QTest::addColumn<bool>("discard");
+        QTest::newRow("No") << false;
+        QTest::newRow("Yes") << true;
+    }
+    void anotherImageWhileTypingAsksFirst()
+    {
+        QFETCH(bool, discard);
+        int asked = 0;
+        page->Editor().SetQuestion([&](const QString&) {
+            ++asked;
+            return discard;
+        });
+        QVERIFY(TypeText(QStringLiteral("here")));
+        const bool replaced = page->Editor().NewImage(
+            TDiscardReason::Screenshot, TNewImage{TBitmap32(20, 20, 0xFF000000), false, std::string(), false});
+        QCOMPARE(replaced, discard);
+        QCOMPARE(asked, 1);
+        QApplication::processEvents();
+        QVERIFY(!page->MarkTool()->TextEditor());
+        QCOMPARE(Doc().Width(), discard ? 20 : 60);
+        QCOMPARE(Doc().Marks().size(), std::size_t(discard ? 0 : 1));
+    }
+
     // At 200 % a handle dragged by 2n view pixels moves its edges by n image pixels.
     void draggingAHandleResizesTheMark_data()
     {
