@@ -112,31 +112,10 @@ TAreaCapture::TAreaCapture(TBitmap32 screenshot, const QRect& desktop, QObject* 
 {
 }
 
-TAreaCapture::~TAreaCapture()
-{
-    for (const QPointer<TFrozenScreenWindow>& w : windows_)
-        delete w.data();
-}
-
 void TAreaCapture::Show()
 {
-    const QPoint pointer = QCursor::pos();
-    TFrozenScreenWindow* focus = nullptr;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        auto* w = new TAreaWindow(*this, screen->geometry());
-        windows_.emplace_back(w);
-        w->setScreen(screen);
-        w->setGeometry(screen->geometry());
-        w->showFullScreen();
-        if (!focus || screen->geometry().contains(pointer))
-            focus = w;
-    }
-    if (focus) {
-        focus->raise();
-        focus->activateWindow();
-        focus->setFocus();
-    }
-    Move(QPointF(pointer) + QPointF(0.5, 0.5));
+    windows_.Show([this](const QRect& area) { return new TAreaWindow(*this, area); });
+    Move(QPointF(QCursor::pos()) + QPointF(0.5, 0.5));
 }
 
 TMagnifier* TAreaCapture::Magnifier() const
@@ -149,17 +128,6 @@ QRect TAreaCapture::Area() const
     return anchor_ ? AreaBetween(*anchor_, corner_,
                                  QRect(0, 0, pixels_.Image().Width(), pixels_.Image().Height()))
                    : QRect();
-}
-
-TFrozenScreenWindow* TAreaCapture::WindowAt(const QPointF& global, QPointF* local) const
-{
-    for (const QPointer<TFrozenScreenWindow>& w : windows_)
-        if (w && QRectF(w->Area()).contains(global)) {
-            if (local)
-                *local = global - QPointF(w->Area().topLeft());
-            return w;
-        }
-    return nullptr;
 }
 
 void TAreaCapture::Press(const QPointF& global, Qt::MouseButton button)
@@ -211,7 +179,7 @@ void TAreaCapture::Cancel()
     if (finished_)
         return;
     finished_ = true;
-    for (const QPointer<TFrozenScreenWindow>& w : windows_)
+    for (const QPointer<TFrozenScreenWindow>& w : windows_.All())
         if (w)
             w->hide();
     emit Cancelled();
@@ -221,7 +189,7 @@ void TAreaCapture::Finish()
 {
     const QRect area = Area();
     finished_ = true;
-    for (const QPointer<TFrozenScreenWindow>& w : windows_)
+    for (const QPointer<TFrozenScreenWindow>& w : windows_.All())
         if (w)
             w->hide();
     if (area.isEmpty()) {
@@ -235,11 +203,11 @@ void TAreaCapture::Finish()
 
 void TAreaCapture::UpdateView()
 {
-    for (const QPointer<TFrozenScreenWindow>& w : windows_)
+    for (const QPointer<TFrozenScreenWindow>& w : windows_.All())
         if (w)
             w->update();
     QPointF local;
-    TFrozenScreenWindow* host = WindowAt(pixels_.DeviceToGlobal(corner_), &local);
+    TFrozenScreenWindow* host = windows_.At(pixels_.DeviceToGlobal(corner_), &local);
     if (!showMagnifier_ || !host) {
         if (magnifier_)
             magnifier_->hide();

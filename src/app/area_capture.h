@@ -27,7 +27,6 @@ public:
     // screenshot: every monitor's device pixels; desktop: the rectangle it covers in Qt's global
     // coordinates.
     TAreaCapture(TBitmap32 screenshot, const QRect& desktop, QObject* parent = nullptr);
-    ~TAreaCapture() override;
 
     void SetShowMagnifier(bool on) { showMagnifier_ = on; }
     // Shows the frozen screen; the window under the pointer takes the keys.
@@ -38,7 +37,7 @@ public:
     bool Dragging() const { return anchor_.has_value(); }
     // The device pixel under the pointer (or where the arrow keys moved it).
     QPoint Corner() const { return corner_; }
-    const std::vector<QPointer<TFrozenScreenWindow>>& Windows() const { return windows_; }
+    const std::vector<QPointer<TFrozenScreenWindow>>& Windows() const { return windows_.All(); }
     TMagnifier* Magnifier() const;
     TImageScreenPixels& Pixels() { return pixels_; }
 
@@ -58,10 +57,9 @@ signals:
 private:
     void Finish();
     void UpdateView();
-    TFrozenScreenWindow* WindowAt(const QPointF& global, QPointF* local = nullptr) const;
 
     TImageScreenPixels pixels_;
-    std::vector<QPointer<TFrozenScreenWindow>> windows_;
+    TFrozenScreenWindows windows_;  // after pixels_, which they show: deleted first
     QPointer<TMagnifier> magnifier_;
     bool showMagnifier_ = true;
     bool finished_ = false;

@@ -71,12 +71,6 @@ TFrozenScreen::TFrozenScreen(TBitmap32 screenshot, const QRect& desktop, QObject
 {
 }
 
-TFrozenScreen::~TFrozenScreen()
-{
-    for (const QPointer<TFrozenScreenWindow>& w : windows_)
-        delete w.data();
-}
-
 QRect TFrozenScreen::VirtualDesktop()
 {
     QRect all;
@@ -87,12 +81,26 @@ QRect TFrozenScreen::VirtualDesktop()
 
 void TFrozenScreen::Show()
 {
+    windows_.Show([this](const QRect& area) {
+        auto* w = new TFrozenScreenWindow(pixels_, area);
+        connect(w, &TFrozenScreenWindow::PointerMoved, this, &TFrozenScreen::PointerMoved);
+        connect(w, &TFrozenScreenWindow::PointerReleased, this, &TFrozenScreen::PointerReleased);
+        return w;
+    });
+}
+
+TFrozenScreenWindows::~TFrozenScreenWindows()
+{
+    for (const QPointer<TFrozenScreenWindow>& w : windows_)
+        delete w.data();
+}
+
+void TFrozenScreenWindows::Show(const std::function<TFrozenScreenWindow*(const QRect& area)>& make)
+{
     const QPoint pointer = QCursor::pos();
     TFrozenScreenWindow* focus = nullptr;
     for (QScreen* screen : QGuiApplication::screens()) {
-        auto* w = new TFrozenScreenWindow(pixels_, screen->geometry());
-        connect(w, &TFrozenScreenWindow::PointerMoved, this, &TFrozenScreen::PointerMoved);
-        connect(w, &TFrozenScreenWindow::PointerReleased, this, &TFrozenScreen::PointerReleased);
+        TFrozenScreenWindow* w = make(screen->geometry());
         windows_.emplace_back(w);
         w->setScreen(screen);
         w->setGeometry(screen->geometry());
@@ -107,7 +115,7 @@ void TFrozenScreen::Show()
     }
 }
 
-TFrozenScreenWindow* TFrozenScreen::WindowAt(const QPointF& global, QPointF* local) const
+TFrozenScreenWindow* TFrozenScreenWindows::At(const QPointF& global, QPointF* local) const
 {
     for (const QPointer<TFrozenScreenWindow>& w : windows_) {
         if (w && QRectF(w->Area()).contains(global)) {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 namespace huebench {
@@ -42,12 +43,31 @@ private:
     QSizeF pictureScale_{1, 1};
 };
 
+// The windows of a frozen screen, one per monitor, shown together and deleted together (those the
+// window system has not closed already).
+class TFrozenScreenWindows {
+public:
+    TFrozenScreenWindows() = default;
+    ~TFrozenScreenWindows();
+    TFrozenScreenWindows(const TFrozenScreenWindows&) = delete;
+    TFrozenScreenWindows& operator=(const TFrozenScreenWindows&) = delete;
+
+    // make(monitor's geometry) gives each monitor its window, which is shown full-screen there; the
+    // one under the pointer gets the keys.
+    void Show(const std::function<TFrozenScreenWindow*(const QRect& area)>& make);
+    const std::vector<QPointer<TFrozenScreenWindow>>& All() const { return windows_; }
+    // The window showing a global point (null when none does) and that point in its coordinates.
+    TFrozenScreenWindow* At(const QPointF& global, QPointF* local = nullptr) const;
+
+private:
+    std::vector<QPointer<TFrozenScreenWindow>> windows_;
+};
+
 class TFrozenScreen : public QObject {
     Q_OBJECT
 public:
     // desktop: the union of the monitors the screenshot shows, in global coordinates.
     TFrozenScreen(TBitmap32 screenshot, const QRect& desktop, QObject* parent = nullptr);
-    ~TFrozenScreen() override;
 
     // The union of every monitor Qt knows, in global coordinates.
     static QRect VirtualDesktop();
@@ -55,9 +75,12 @@ public:
     TImageScreenPixels& Pixels() { return pixels_; }
     // Shows a window on every monitor; the one under the pointer gets the keys.
     void Show();
-    const std::vector<QPointer<TFrozenScreenWindow>>& Windows() const { return windows_; }
+    const std::vector<QPointer<TFrozenScreenWindow>>& Windows() const { return windows_.All(); }
     // The window showing a global point (null when none does) and that point in its coordinates.
-    TFrozenScreenWindow* WindowAt(const QPointF& global, QPointF* local = nullptr) const;
+    TFrozenScreenWindow* WindowAt(const QPointF& global, QPointF* local = nullptr) const
+    {
+        return windows_.At(global, local);
+    }
 
 signals:
     // The pointer over any of the windows, in global coordinates.
@@ -66,7 +89,7 @@ signals:
 
 private:
     TImageScreenPixels pixels_;
-    std::vector<QPointer<TFrozenScreenWindow>> windows_;
+    TFrozenScreenWindows windows_;  // after pixels_, which they show: deleted first
 };
 
 }  // namespace huebench

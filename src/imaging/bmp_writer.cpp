@@ -25,22 +25,42 @@ void Put32(std::vector<std::uint8_t>& v, std::uint32_t x)
     Put16(v, x >> 16);
 }
 
-}  // namespace
+// A file's sizes; throws for what no BMP can hold.
+struct TFileLayout {
+    int Bpp;
+    std::uint32_t InfoSize;
+    std::uint64_t Stride, Offset, Image, Total;
+};
 
-void WriteBmp(const TBitmap32& bmp, TBmpFormat format, const TByteSink& sink)
+TFileLayout Layout(const TBitmap32& bmp, TBmpFormat format)
 {
     const std::uint64_t w = std::uint64_t(bmp.Width()), h = std::uint64_t(bmp.Height());
     // No reader accepts a BMP without pixels, so writing one would only look like success.
     if (w == 0 || h == 0)
         throw std::invalid_argument("cannot write an empty image as BMP");
-    const bool v5 = format == TBmpFormat::Argb32V5;
-    const int bpp = format == TBmpFormat::Rgb24 ? 24 : 32;
-    const std::uint32_t infoSize = v5 ? 124 : 40;
-    const std::uint64_t stride = (w * bpp + 31) / 32 * 4;
-    const std::uint64_t offset = kBmpFileHeaderSize + infoSize;
-    const std::uint64_t image = stride * h, total = offset + image;
-    if (total > UINT32_MAX)
+    TFileLayout l{};
+    l.Bpp = format == TBmpFormat::Rgb24 ? 24 : 32;
+    l.InfoSize = format == TBmpFormat::Argb32V5 ? 124 : 40;
+    l.Stride = (w * std::uint64_t(l.Bpp) + 31) / 32 * 4;
+    l.Offset = kBmpFileHeaderSize + l.InfoSize;
+    l.Image = l.Stride * h;
+    l.Total = l.Offset + l.Image;
+    if (l.Total > UINT32_MAX)
         throw std::length_error("image too large for a BMP file");
+    return l;
+}
+
+}  // namespace
+
+void WriteBmp(const TBitmap32& bmp, TBmpFormat format, const TByteSink& sink)
+{
+    const TFileLayout layout = Layout(bmp, format);
+    const std::uint64_t w = std::uint64_t(bmp.Width()), h = std::uint64_t(bmp.Height());
+    const bool v5 = format == TBmpFormat::Argb32V5;
+    const int bpp = layout.Bpp;
+    const std::uint32_t infoSize = layout.InfoSize;
+    const std::uint64_t stride = layout.Stride, offset = layout.Offset, image = layout.Image,
+                        total = layout.Total;
 
     std::vector<std::uint8_t> out;
     out.push_back('B');
@@ -105,12 +125,8 @@ void WriteBmp(const TBitmap32& bmp, TBmpFormat format, const TByteSink& sink)
 std::vector<std::uint8_t> EncodeBmp(const TBitmap32& bmp, TBmpFormat format)
 {
     std::vector<std::uint8_t> out;
+    out.reserve(std::size_t(Layout(bmp, format).Total));
     WriteBmp(bmp, format, [&out](std::span<const std::uint8_t> bytes) {
-        if (out.empty()) {  // the header: its bytes 2..5 give the file's size
-            std::uint32_t total = 0;
-            std::memcpy(&total, bytes.data() + 2, 4);
-            out.reserve(total);
-        }
         out.insert(out.end(), bytes.begin(), bytes.end());
     });
     return out;
